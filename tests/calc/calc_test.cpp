@@ -1,0 +1,79 @@
+// Whole exports typed into a real LibreOffice Calc by the system key sender, and
+// read back cell by cell: every key must arrive, doubled letters, runs of blanks
+// and movement keys in a row included. Runs under xvfb-run; leave it out with
+// ctest -E calc_tests, or with FRAMEWISE_SKIP_CALC=1.
+#include "calc_session.h"
+
+#include "archive/sheet_export.h"
+#include "results/messages.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace calc_testing;
+
+namespace {
+
+class CalcExport : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("FRAMEWISE_SKIP_CALC")) GTEST_SKIP() << "FRAMEWISE_SKIP_CALC is set";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    }
+
+    // Exports run into a Calc of its own; the cells it ends with.
+    Cells exportIntoCalc(const BenchRun& run, Cells& expected) {
+        GameWithRun game(run, calc.program());
+        expected = sheetFromKeys(exportItems(game.folders()));
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(results::kRestored);
+        auto launcher = platform::systemLauncher();
+        auto keys = platform::systemKeySender();
+        archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, *keys);
+        return calc.cells(std::chrono::seconds(60));
+    }
+
+    CalcSession calc;
+};
+
+TEST_F(CalcExport, OnePerDumpFiveResolutionsArriveKeyForKey) {
+    BenchRun run;
+    run.mode = "con1";
+    // Doubled letters, runs of blanks, grouping characters and letters outside
+    // English, all as the name stands.
+    run.demo = "dusk(2)  settings   {x}  caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x80\x93 ok";
+    run.levels = {"Normal", "High"};
+    run.resolutions = {"640x480", "800x600", "1024x768", "1152x864", "1600x1200"};
+    run.runs = 2;
+    Cells expected;
+    const Cells calcCells = exportIntoCalc(run, expected);
+
+    EXPECT_EQ(expected.at({1, 0}), "BENCHMARK SETUP:       Demo: " + run.demo);
+    EXPECT_EQ(expected.at({3, 0}),
+              "     Resolutions Used:   640x480   800x600   1024x768   1152x864   1600x1200   ");
+    // The extra down after the fifth resolution leaves a row empty.
+    EXPECT_EQ(expected.count({4, 0}), 0u);
+    EXPECT_EQ(expected.at({5, 0}), "     Benchmarks run at these settings:2 times.");
+    EXPECT_EQ(differences(expected, calcCells), "");
+}
+
+TEST_F(CalcExport, ThreePerDumpSingleResultsLeaveRowsBetween) {
+    BenchRun run;
+    run.mode = "con3";
+    run.demo = "jeep   rally";
+    run.levels = {"Normal", "Maximum", "Custom"};
+    run.resolutions = {"800x600", "1600x1200", "2048x1536"};
+    run.resultsPerDump = 1;
+    Cells expected;
+    const Cells calcCells = exportIntoCalc(run, expected);
+
+    // Header, then a label and its value with an empty row after each.
+    EXPECT_EQ(expected.at({8, 0}), "NORMAL Configuration File Settings:");
+    EXPECT_EQ(expected.at({9, 0}), "800x600 ");
+    EXPECT_EQ(expected.at({9, 1}), figureFor(0, 0, 0));
+    EXPECT_EQ(expected.count({10, 0}), 0u);
+    EXPECT_EQ(expected.at({11, 0}), "1600x1200 ");
+    EXPECT_EQ(differences(expected, calcCells), "");
+}
+
+} // namespace
