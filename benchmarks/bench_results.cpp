@@ -94,7 +94,7 @@ void BM_CompileLargestRun(benchmark::State& state) {
     auto& r = run();
     for (auto _ : state) {
         CountingDialogs d;
-        auto report = results::compileReport(r.mainFolder, d);
+        auto report = results::compileReport(r.mainFolder, d, core::codProfile());
         if (d.shown != 0 || averages(report.text) != 48) state.SkipWithError("compile failed");
         benchmark::DoNotOptimize(report);
     }

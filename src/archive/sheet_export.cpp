@@ -130,23 +130,46 @@ class SheetTypist {
         header(row);
         const std::size_t places = std::min(names.size(), results::kPlaces);
         for (std::size_t r = 0; r < places; r += runs) {
-            const std::string first = dumpText(names[r]);
-            sendLabel(names[r], first);
-            std::vector<std::string> figures;
+            // The group is read first: its size may come from any of its dumps.
+            std::vector<results::DumpReading> group;
+            std::optional<results::Resolution> size;
+            bool stopped = false;
             for (std::size_t j = r; j < r + runs; ++j) {
                 if (j >= places) {
-                    send(results::kStoppedEarly, N);
-                    rowEnd();
-                    return;
+                    stopped = true;
+                    break;
                 }
-                const std::string fps =
-                    figuresOf(names[j], j == r ? first : dumpText(names[j]),
-                              results::DumpMode::OnePerDump, static_cast<int>(runs))
-                        .front();
-                send(platform::literalKeys(fps), W);
-                send(kRight, W);
-                figures.push_back(fps);
+                group.push_back(results::readDumpResults(
+                    folder_, names[j], results::DumpMode::OnePerDump, static_cast<int>(runs)));
+                if (!size) size = group.back().resolution;
+                if (group.back().kind == results::DumpReading::Kind::Missing) break;
             }
+            std::vector<std::string> figures;
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                const auto& dump = group[k];
+                const std::string& name = names[r + k];
+                if (dump.kind == results::DumpReading::Kind::Missing)
+                    damaged(name, "is missing: the benchmark stopped before writing it");
+                if (dump.kind == results::DumpReading::Kind::Skipped) {
+                    skipped_.push_back({name, dump.why});
+                    continue;
+                }
+                if (!size) {
+                    skipped_.push_back({name, std::string(results::kNoModeLine) +
+                                                  ", and no other run of its setting has one"});
+                    continue;
+                }
+                if (figures.empty()) sendLabel(*size);
+                send(platform::literalKeys(dump.figures.front()), W);
+                send(kRight, W);
+                figures.push_back(dump.figures.front());
+            }
+            if (stopped) {
+                send(results::kStoppedEarly, N);
+                rowEnd();
+                return;
+            }
+            if (figures.empty()) continue; // every run of the setting was left out
             sendAverage(names[r], figures);
             send(kDown, W);
             send(kHome, W);
@@ -163,22 +186,25 @@ class SheetTypist {
                 send(kHome, W);
                 return;
             }
-            const std::string text = dumpText(names[m]);
-            sendLabel(names[m], text);
-            const auto figures = figuresOf(names[m], text, results::DumpMode::ThreePerDump, runs);
-            for (const auto& fps : figures) {
+            const auto dump = read(names[m], results::DumpMode::ThreePerDump, runs);
+            if (!dump) continue;
+            sendLabel(*dump->resolution);
+            for (const auto& fps : dump->figures) {
                 send(platform::literalKeys(fps), W);
                 send(kRight, W);
             }
             // A single result has nothing to average; its row is followed by an empty one.
-            if (figures.size() == 1)
+            if (dump->figures.size() == 1)
                 send(kDown, W);
             else
-                sendAverage(names[m], figures);
+                sendAverage(names[m], dump->figures);
             send(kDown, W);
             send(kHome, W);
         }
     }
+
+    // The dumps left out of the sheet, said once the typing is done.
+    const std::vector<results::SkippedDump>& skipped() const { return skipped_; }
 
   private:
     static std::string lower(std::string text) {
@@ -296,44 +322,29 @@ class SheetTypist {
         throw Stop{};
     }
 
-    std::string dumpText(const std::string& name) {
-        auto dump = results::ReadConsoleDump(folder_, name);
-        switch (dump.status) {
-        case results::DumpStatus::Present:
-            if (dump.text.empty()) damaged(name, "is empty");
-            return std::move(dump.text);
-        case results::DumpStatus::Missing:
+    // A sound dump's size and figures. A dump that is damaged is left out and
+    // said at the end; a missing one ends the export, as the game stopped there.
+    std::optional<results::DumpReading> read(const std::string& name, results::DumpMode mode,
+                                             int runs) {
+        auto dump = results::readDumpResults(folder_, name, mode, runs);
+        switch (dump.kind) {
+        case results::DumpReading::Kind::Sound:
+            return dump;
+        case results::DumpReading::Kind::Missing:
             damaged(name, "is missing: the benchmark stopped before writing it");
-        case results::DumpStatus::NotAName:
-            core::tell(dialogs_, results::kDumpListTrouble + std::string(bench::kDumpListFile) +
-                                     " names \"" + name +
-                                     "\", which is not a plain file name, so it was not opened." +
-                                     kParagraph + "The export stopped there. " + kTypedStays);
-            throw Stop{};
-        case results::DumpStatus::Unreadable:
-            damaged(name, "could not be read: " + dump.why);
+        case results::DumpReading::Kind::Skipped:
+            skipped_.push_back({name, dump.why});
+            return std::nullopt;
         }
-        damaged(name, "could not be read");
+        return std::nullopt;
     }
 
-    void sendLabel(const std::string& name, const std::string& text) {
-        auto res = results::ParseResolutionLabel(text);
-        if (!res) damaged(name, results::kNoModeLine);
+    void sendLabel(const results::Resolution& res) {
         // The parentheses group the keys and are not typed: the cell shows "640x480 ".
-        send("(" + platform::literalKeys(res->width) + "x" + platform::literalKeys(res->height) +
+        send("(" + platform::literalKeys(res.width) + "x" + platform::literalKeys(res.height) +
                  ") ",
              W);
         send(kRight, W);
-    }
-
-    // The dump's fps texts, as many as the run implies and every one a number.
-    std::vector<std::string> figuresOf(const std::string& name, const std::string& text,
-                                       results::DumpMode mode, int runs) {
-        auto figures = results::ExtractFpsValues(text, true, folder_.resultLine());
-        if (auto fault = results::resultsFault(figures, results::expectedResults(mode, runs), mode,
-                                               folder_.resultLine()))
-            damaged(name, *fault);
-        return figures;
     }
 
     void sendAverage(const std::string& name, const std::vector<std::string>& figures) {
@@ -353,6 +364,7 @@ class SheetTypist {
     std::size_t row_ = 0, column_ = 0;
     std::string cell_;
     std::map<std::pair<std::size_t, std::size_t>, std::string> texts_;
+    std::vector<results::SkippedDump> skipped_;
 };
 
 void exportRun(const core::GameFolders& folders, const std::string& excelPath,
@@ -459,6 +471,8 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
     } catch (const Stop&) {
         // Told where it happened.
     }
+    if (auto left = results::skippedMessage(typist.skipped(), results::kLeftOutOfSheet))
+        core::tell(dialogs, *left);
 }
 
 } // namespace

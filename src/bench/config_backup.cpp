@@ -43,7 +43,19 @@ bool noDumpWritten(const std::string& mainFolder) {
 }
 
 bool runNeverStarted(const std::string& mainFolder) {
-    return present(mainFolder, kNotStartedFile) && noDumpWritten(mainFolder);
+    if (!present(mainFolder, kNotStartedFile) || !noDumpWritten(mainFolder)) return false;
+    // The mark's removal after the start can fail or be cut off, so it alone never
+    // says that the config is the player's: only a config that is byte for byte
+    // its backup is left as it is. Any game's pair counts, so no profile is needed.
+    bool backupSeen = false;
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        if (!present(mainFolder, game->configBackup)) continue;
+        backupSeen = true;
+        const auto backup = core::readAll(core::fsPath(mainFolder + game->configBackup));
+        if (!backup || core::readAll(core::fsPath(mainFolder + game->configFile)) != backup)
+            return false;
+    }
+    return backupSeen;
 }
 
 bool backupPending(const std::string& mainFolder) {
@@ -133,6 +145,17 @@ RestoreResult giveConfigBack(const std::string& mainFolder, bool runStays,
     if (!platform::exactNamePresent(mainFolder, game.configBackup)) {
         out.state = RestoreState::Missing;
         settle();
+        return out;
+    }
+    // The backup is always made new and renamed into place: a link under its name
+    // was planted there and is no copy of the player's config.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(
+            std::filesystem::symlink_status(core::fsPath(mainFolder + game.configBackup), ec))) {
+        out.state = RestoreState::Missing;
+        settle();
+        out.why = std::string(game.configBackup) + " is a link Framewise did not make, so it was "
+                  "not copied";
         return out;
     }
     const std::string why = platform::copyWhole(

@@ -44,7 +44,8 @@ bool backupPending(const std::string& mainFolder);
 bool noDumpWritten(const std::string& mainFolder);
 
 // The run record belongs to a run whose game was never started: it has the mark
-// of a start not yet made and no console dump of its list exists.
+// of a start not yet made, no console dump of its list exists, and the config is
+// still byte for byte its backup.
 bool runNeverStarted(const std::string& mainFolder);
 
 // The game of this install runs now; what it saves when it quits would undo a restore.

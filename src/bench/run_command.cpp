@@ -83,8 +83,12 @@ RunOutcome refuse(core::Dialogs& dialogs, const std::string& text) {
 bool reportNameTaken(const core::GameFolders& folders, const std::string& name) {
     const std::string archive =
         folders.resultsHome() + core::kResultsFolderName + platform::folderSeparator();
-    return platform::findIgnoringCase(archive, name) ||
-           platform::findIgnoringCase(folders.mainFolder, kKeptReportPrefix + name);
+    if (platform::findIgnoringCase(archive, name) ||
+        platform::findIgnoringCase(folders.mainFolder, kKeptReportPrefix + name))
+        return true;
+    for (const auto& companion : reportCompanions(name))
+        if (platform::findIgnoringCase(archive, companion)) return true;
+    return false;
 }
 
 bool anyOf(const auto& ticks) {

@@ -51,6 +51,12 @@ std::optional<ReportNameParts> readReportName(const std::string& name) {
     return parts;
 }
 
+std::vector<std::string> reportCompanions(const std::string& reportName) {
+    std::string stem = reportName;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".txt") == 0) stem.resize(stem.size() - 4);
+    return {stem + kSystemRecordSuffix, stem + kUnreportedSuffix};
+}
+
 std::string freeReportName(const std::string& name,
                            const std::function<bool(const std::string&)>& taken) {
     for (int n = 1;; ++n) {

@@ -34,6 +34,13 @@ struct ReportNameParts {
 };
 std::optional<ReportNameParts> readReportName(const std::string& name);
 
+// What may stand beside an archived report under names made from its own: the
+// record of the system that measured it and the folder of console dumps it could
+// not hold. A report's name is free only while none of them is there either.
+inline constexpr const char* kSystemRecordSuffix = ".system.json";
+inline constexpr const char* kUnreportedSuffix = "_unreported";
+std::vector<std::string> reportCompanions(const std::string& reportName);
+
 // The first numbered name that taken does not refuse: no report is ever replaced.
 std::string freeReportName(const std::string& name,
                            const std::function<bool(const std::string&)>& taken);

@@ -640,6 +640,8 @@ const std::vector<MessageStatus>& messageStatuses() {
         {results::kNotRemoved, kFailed},
         {results::kEarlierNotSaved, kFailed},
         {results::kRunStopped, kFailed},
+        {results::kRunKeptUnreported, kFailed},
+        {"could not be moved beside it", kFailed}, // the dumps no report holds
         {results::kBackupMissing, kFailed}, // the player's config may still be the benchmark's
         {results::kNoResults, kNoResults},
         {results::kNeverStarted, kNoResults},

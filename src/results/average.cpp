@@ -68,6 +68,7 @@ std::optional<std::uint64_t> averageHundredths(const std::vector<std::string>& f
         num *= pow10(2 - scale);
     std::uint64_t q = num / den, r = num % den;
     if (2 * r > den || (2 * r == den && q % 2 == 1)) ++q;
+    if (q > kMaxAverageHundredths) return std::nullopt;
     return q;
 }
 

@@ -50,128 +50,139 @@ std::string trimBlanks(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-std::string keptNote() {
-    return "\r\n\r\nThe report keeps the lines written before it.";
+DumpReading skipped(std::string why) {
+    DumpReading r;
+    r.kind = DumpReading::Kind::Skipped;
+    r.why = std::move(why);
+    return r;
 }
 
-void tellDamagedDump(core::Dialogs& dialogs, const std::string& name, const std::string& what) {
-    core::tell(dialogs, kDamagedDump + name + " " + what + "." + keptNote());
-}
+constexpr const char* kTooLarge =
+    "has a result too large to average (a report's average stays below 10000000000000)";
 
-// Reads one dump for the result lines; on any failure the user has been told.
-std::optional<std::string> loadDump(const DumpFolder& folder, const std::string& name,
-                                    core::Dialogs& dialogs) {
+} // namespace
+
+DumpReading readDumpResults(const DumpFolder& folder, const std::string& name, DumpMode mode,
+                            int runs) {
     auto dump = ReadConsoleDump(folder, name);
     switch (dump.status) {
     case DumpStatus::Present:
-        if (dump.text.empty()) {
-            tellDamagedDump(dialogs, name, "is empty");
-            return std::nullopt;
-        }
-        return std::move(dump.text);
-    case DumpStatus::Missing:
-        core::tell(dialogs, kPrematureTermination);
-        return std::nullopt;
+        break;
+    case DumpStatus::Missing: {
+        DumpReading r;
+        r.kind = DumpReading::Kind::Missing;
+        return r;
+    }
     case DumpStatus::NotAName:
-        core::tell(dialogs, kDumpListTrouble + std::string(bench::kDumpListFile) + " names \"" +
-                                name + "\", which is not a plain file name, so it was not opened." +
-                                keptNote());
-        return std::nullopt;
+        return skipped("is named in " + std::string(bench::kDumpListFile) +
+                       " by a path, not a plain file name, so it was not opened");
     case DumpStatus::Unreadable:
-        tellDamagedDump(dialogs, name, "could not be read: " + dump.why);
-        return std::nullopt;
+        return skipped("could not be read: " + dump.why);
     }
-    return std::nullopt;
+    if (dump.text.empty()) return skipped("is empty");
+    const auto resolution = ParseResolutionLabel(dump.text);
+    auto fault = [&](std::string why) {
+        auto r = skipped(std::move(why));
+        r.resolution = resolution;
+        return r;
+    };
+    DumpReading r;
+    r.resolution = resolution;
+    r.figures = ExtractFpsValues(dump.text, true, folder.resultLine());
+    if (auto wrong = resultsFault(r.figures, expectedResults(mode, runs), mode, folder.resultLine()))
+        return fault(*wrong);
+    for (const auto& f : r.figures)
+        if (!averageHundredths({f})) return fault(kTooLarge);
+    if (!averageHundredths(r.figures)) return fault("has results too long to average");
+    if (mode == DumpMode::ThreePerDump && !resolution) return fault(kNoModeLine);
+    return r;
 }
 
-std::optional<std::string> labelOf(const std::string& name, const std::string& text,
-                                   core::Dialogs& dialogs) {
-    auto res = ParseResolutionLabel(text);
-    if (!res) {
-        tellDamagedDump(dialogs, name, kNoModeLine);
-        return std::nullopt;
-    }
-    return resolutionLabel(*res);
-}
+namespace {
 
-// The fps texts of a dump, as many as expected and every one a number; on a
-// fault the user has been told.
-std::optional<std::vector<std::string>> figuresOf(const std::string& name, const std::string& text,
-                                                  DumpMode mode, int runs, const DumpFolder& folder,
-                                                  core::Dialogs& dialogs) {
-    auto figures = ExtractFpsValues(text, true, folder.resultLine());
-    if (auto fault =
-            resultsFault(figures, expectedResults(mode, runs), mode, folder.resultLine())) {
-        tellDamagedDump(dialogs, name, *fault);
-        return std::nullopt;
-    }
-    return figures;
-}
-
-bool writeAverage(const std::vector<std::string>& figures, const std::string& name,
-                  std::string& report, core::Dialogs& dialogs) {
-    auto avg = averageHundredths(figures);
-    if (!avg) {
-        tellDamagedDump(dialogs, name, "has results too long to average");
-        return false;
-    }
-    report += kAverageLabel;
-    report += FormatAverage(hundredthsText(*avg));
-    report += kLineEnd;
-    return true;
+void writeAverage(std::uint64_t hundredths, std::string& line) {
+    line += kAverageLabel;
+    line += FormatAverage(hundredthsText(hundredths));
+    line += kLineEnd;
 }
 
 RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
-                     const DumpFolder& folder, std::string& report, core::Dialogs& dialogs) {
+                     const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
+                     DumpNotes& notes) {
     const std::size_t places = std::min(row.size(), kPlaces);
     for (std::size_t r = 0; r < places; r += runs) {
-        auto first = loadDump(folder, row[r], dialogs);
-        if (!first) return RowResult::Stopped;
-        auto label = labelOf(row[r], *first, dialogs);
-        if (!label) return RowResult::Stopped;
-        report += *label;
-
-        std::vector<std::string> figures;
+        std::string line;
+        std::vector<std::string> figures, names;
+        std::optional<Resolution> size;
+        // A stop keeps the begun line, as the game's own stop leaves it.
+        auto stop = [&](const char* message) {
+            report += line;
+            notes.reported.insert(notes.reported.end(), names.begin(), names.end());
+            core::tell(dialogs, message);
+            return RowResult::Stopped;
+        };
         for (std::size_t j = r; j < r + runs; ++j) {
-            if (j >= places) {
-                core::tell(dialogs, kStoppedEarly);
-                return RowResult::Stopped;
+            if (j >= places) return stop(kStoppedEarly);
+            auto dump = readDumpResults(folder, row[j], DumpMode::OnePerDump, static_cast<int>(runs));
+            if (dump.kind == DumpReading::Kind::Missing) return stop(kPrematureTermination);
+            // The setting's size is the first its dumps give, a damaged one's too.
+            if (!size && dump.resolution) {
+                size = dump.resolution;
+                line = resolutionLabel(*size) + line;
             }
-            std::optional<std::string> other;
-            if (j != r) {
-                other = loadDump(folder, row[j], dialogs);
-                if (!other) return RowResult::Stopped;
+            if (dump.kind == DumpReading::Kind::Skipped) {
+                notes.skipped.push_back({row[j], dump.why});
+                continue;
             }
-            auto found = figuresOf(row[j], j == r ? *first : *other, DumpMode::OnePerDump,
-                                   static_cast<int>(runs), folder, dialogs);
-            if (!found) return RowResult::Stopped;
-            report += valueField(found->front());
-            figures.push_back(found->front());
+            line += valueField(dump.figures.front());
+            figures.push_back(dump.figures.front());
+            names.push_back(row[j]);
         }
-        if (!writeAverage(figures, row[r], report, dialogs)) return RowResult::Stopped;
+        if (figures.empty()) continue; // every run of the setting was left out
+        if (!size) {
+            for (const auto& name : names)
+                notes.skipped.push_back({name, kNoModeLine + std::string(", and no other run of its setting has one")});
+            continue;
+        }
+        const auto avg = averageHundredths(figures);
+        if (!avg) {
+            for (const auto& name : names)
+                notes.skipped.push_back({name, "has a result that cannot be averaged with the "
+                                               "other runs of its setting"});
+            continue;
+        }
+        writeAverage(*avg, line);
+        report += line;
+        notes.reported.insert(notes.reported.end(), names.begin(), names.end());
+        if (figures.size() < runs) ++notes.shortLines;
     }
     return RowResult::Completed;
 }
 
 RowResult threePerDump(const std::vector<std::string>& row, int runs, const DumpFolder& folder,
-                       std::string& report, core::Dialogs& dialogs) {
+                       std::string& report, core::Dialogs& dialogs, DumpNotes& notes) {
     const std::size_t places = std::min(row.size(), kThreePerDumpPlaces);
     for (std::size_t m = 0; m < places; ++m) {
-        auto text = loadDump(folder, row[m], dialogs);
-        if (!text) return RowResult::Stopped;
-        auto label = labelOf(row[m], *text, dialogs);
-        if (!label) return RowResult::Stopped;
-        report += *label;
-        auto figures = figuresOf(row[m], *text, DumpMode::ThreePerDump, runs, folder, dialogs);
-        if (!figures) return RowResult::Stopped;
-        for (const auto& f : *figures)
-            report += valueField(f);
-        // A single result has nothing to average.
-        if (figures->size() == 1) {
-            report += kLineEnd;
+        auto dump = readDumpResults(folder, row[m], DumpMode::ThreePerDump, runs);
+        if (dump.kind == DumpReading::Kind::Missing) {
+            core::tell(dialogs, kPrematureTermination);
+            return RowResult::Stopped;
+        }
+        if (dump.kind == DumpReading::Kind::Skipped) {
+            notes.skipped.push_back({row[m], dump.why});
             continue;
         }
-        if (!writeAverage(*figures, row[m], report, dialogs)) return RowResult::Stopped;
+        std::string line = resolutionLabel(*dump.resolution);
+        for (const auto& f : dump.figures)
+            line += valueField(f);
+        // A single result has nothing to average.
+        if (dump.figures.size() == 1)
+            line += kLineEnd;
+        else
+            writeAverage(*averageHundredths(dump.figures), line);
+        report += line;
+        notes.reported.push_back(row[m]);
+        if (runs > 0 && dump.figures.size() < static_cast<std::size_t>(runs)) ++notes.shortLines;
     }
     return RowResult::Completed;
 }
@@ -429,11 +440,11 @@ std::optional<std::string> resultsFault(const std::vector<std::string>& figures,
     for (const auto& f : figures)
         if (!parseFigure(f)) return "has the result \"" + f + "\", which is not a number";
     const std::string count = std::to_string(figures.size());
-    if (expected && figures.size() != *expected) {
+    // Fewer results than runs is a run cut short: what it holds is averaged.
+    if (expected && figures.size() > *expected) {
         std::string fault = "holds " + count + " results instead of " + std::to_string(*expected);
         if (mode == DumpMode::ThreePerDump) fault += ", one per run";
-        return fault + (figures.size() < *expected ? ": it is incomplete"
-                                                   : ": some of them are not this benchmark's");
+        return fault + ": some of them are not this benchmark's";
     }
     if (figures.size() > kMaxFigures)
         return "holds " + count + " results, more than the " + std::to_string(kMaxFigures) +
@@ -460,11 +471,24 @@ std::string FormatAverage(const std::string& t) {
 }
 
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
-                           const DumpFolder& folder, std::string& report, core::Dialogs& dialogs) {
-    if (mode == DumpMode::ThreePerDump) return threePerDump(row, runs, folder, report, dialogs);
+                           const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
+                           DumpNotes& notes) {
+    if (mode == DumpMode::ThreePerDump)
+        return threePerDump(row, runs, folder, report, dialogs, notes);
     // A group of no runs would never move on.
     const std::size_t groupSize = runs < 1 ? 1 : static_cast<std::size_t>(runs);
-    return onePerDump(row, groupSize, folder, report, dialogs);
+    return onePerDump(row, groupSize, folder, report, dialogs, notes);
+}
+
+std::optional<std::string> skippedMessage(const std::vector<SkippedDump>& skipped,
+                                          const char* where) {
+    if (skipped.empty()) return std::nullopt;
+    std::string text;
+    for (const auto& s : skipped)
+        text += std::string(text.empty() ? "" : kLineEnd) + kDamagedDump + s.name + " " + s.why +
+                ".";
+    return text + kLineEnd + kLineEnd +
+           (skipped.size() == 1 ? "What it holds was " : "What they hold was ") + where;
 }
 
 } // namespace results

@@ -129,12 +129,57 @@ std::string valueField(const std::string& fps);
 // The text written after "  AVERAGE FPS: " for the average's shortest text t.
 std::string FormatAverage(const std::string& t);
 
+// A dump as the report and the export read it: sound (its figures), missing (the
+// game stopped before it), or read and left out for the reason why: empty,
+// unreadable, no result, a result that is not a number or too large to average,
+// more results than runs. Fewer results than runs are sound: a run cut short is
+// averaged over what it holds. The size is read apart: in one-per-dump mode only
+// a setting's first dump holds it (the game clears its console between runs).
+struct DumpReading {
+    enum class Kind { Sound, Missing, Skipped } kind = Kind::Sound;
+    std::optional<Resolution> resolution;
+    std::vector<std::string> figures;
+    std::string why;
+};
+DumpReading readDumpResults(const DumpFolder& folder, const std::string& name, DumpMode mode,
+                            int runs);
+
 enum class RowResult { Completed, Stopped };
 
+// A dump that was read and left out of the report, and why ("is empty", ...).
+struct SkippedDump {
+    std::string name;
+    std::string why;
+};
+
+// What a compilation made of the run's dumps besides the report's lines: which
+// dumps stand in the report, which were left out, and the settings that hold
+// fewer runs than the record asks for. The clean-up keeps every dump that is not
+// in the report.
+struct DumpNotes {
+    std::vector<std::string> reported;
+    std::vector<SkippedDump> skipped;
+    std::size_t shortLines = 0;
+};
+
 // Appends the result lines of one level's row to report (lines end with CR LF).
-// A stop has shown its message; the report then keeps what was written, a begun
-// line without its end.
+// A dump that cannot be read, or whose results are not this run's, costs its own
+// figures only: it is noted in notes.skipped and the row goes on. A setting with
+// fewer sound results than runs is averaged over those it has. A missing dump or
+// a group short of names stops the row as the game's own stop would: the stop has
+// shown its message and the report keeps what was written, a begun line without
+// its end.
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
-                           const DumpFolder& folder, std::string& report, core::Dialogs& dialogs);
+                           const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
+                           DumpNotes& notes);
+
+// One message naming every dump left out and why, then where: what follows
+// "What it holds was" ("left out of the report; ..."). Nothing when none was.
+inline constexpr const char* kLeftOutOfReport =
+    "left out of the report; every other console dump was compiled.";
+inline constexpr const char* kLeftOutOfSheet =
+    "not typed; every other console dump was typed into the spreadsheet.";
+std::optional<std::string> skippedMessage(const std::vector<SkippedDump>& skipped,
+                                          const char* where = kLeftOutOfReport);
 
 } // namespace results

@@ -1,6 +1,7 @@
 #include "results/make_results.h"
 
 #include "bench/config_backup.h"
+#include "bench/levels.h"
 #include "bench/run_record.h"
 #include "core/folders.h"
 #include "core/textfile.h"
@@ -11,6 +12,7 @@
 #include "results/restore.h"
 #include "results/system_record.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr const char* kParagraph = "\r\n\r\n";
 constexpr const char* kFileLabel = "      FILE:  ";
+// The archive's folder for a run no report can be made of, numbered from 1.
+constexpr const char* kSetAsidePrefix = "FRWb_damaged_run_";
 
 // The main folder's working copy is a new file: a link planted under the coming
 // name is an error and is never written through.
@@ -40,6 +44,16 @@ std::string renamedReport(const std::string& text, const std::string& name,
     if (auto at = out.find(line); at != std::string::npos)
         out.replace(at, line.size(), kFileLabel + numbered + "\r\n");
     return out;
+}
+
+bool companionPresent(const std::string& folder, const std::string& reportName) {
+    for (const auto& name : bench::reportCompanions(reportName)) {
+        std::error_code ec;
+        if (std::filesystem::exists(
+                std::filesystem::symlink_status(core::fsPath(folder + name), ec)))
+            return true;
+    }
+    return false;
 }
 
 struct Saved {
@@ -65,6 +79,9 @@ Saved saveReport(const std::string& folder, const std::string& prefix, const std
             if (core::readAll(core::fsPath(path)) == body) return {path, {}};
             continue;
         }
+        // A record or dumps left under the name by a report deleted since would
+        // be taken for this one's.
+        if (companionPresent(folder, numbered)) continue;
         std::string why;
         switch (core::writeNewFile(core::fsPath(path), body, &why)) {
         case core::Placed::Written:
@@ -151,11 +168,152 @@ std::vector<std::string> cleanUp(const std::string& mainFolder,
     return notRemoved;
 }
 
+// Copies files of mainFolder into folder, which is made when missing, each whole
+// and on the disk; a copy already there from an interrupted try counts. The
+// originals stay for the clean-up to remove. Empty when all are there, else why not.
+std::string copyAside(const std::string& mainFolder, const std::vector<std::string>& names,
+                      const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(core::fsPath(folder), ec);
+    if (ec) return "the folder " + folder + " could not be made (" + ec.message() + ")";
+    for (const auto& name : names) {
+        std::string why;
+        auto bytes = core::readAll(core::fsPath(mainFolder + name), &why);
+        if (!bytes) return name + " could not be read (" + why + ")";
+        const auto target = core::fsPath(folder + name);
+        switch (core::writeNewFile(target, *bytes, &why)) {
+        case core::Placed::Written:
+            break;
+        case core::Placed::Taken:
+            if (core::readAll(target) != bytes)
+                return "another file stands under the name " + folder + name;
+            break;
+        case core::Placed::Failed:
+            return name + " could not be copied to " + folder + " (" + why + ")";
+        }
+    }
+    return {};
+}
+
+// The console dumps that stand in the main folder and not in the report: left
+// out as damaged, past what a report holds, after a stop, or not in the dump
+// list at all. A dump is known by its level's suffix, before the game's own
+// extension.
+std::vector<std::string> unreportedDumps(const std::string& mainFolder,
+                                         const core::GameProfile& game, const DumpNotes& notes) {
+    const std::string extension = game.dumpExtension;
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::vector<std::string> out;
+    for (const auto& file : platform::listFiles(mainFolder)) {
+        if (file.rfind(bench::kToolFilePrefix, 0) != 0 || !endsWith(file, extension)) continue;
+        const std::string name = file.substr(0, file.size() - extension.size());
+        bool dump = false;
+        for (auto level : {bench::Level::Normal, bench::Level::High, bench::Level::Maximum,
+                           bench::Level::Custom})
+            dump = dump || endsWith(name, bench::levelNames(level).dumpSuffix);
+        if (!dump || std::find(notes.reported.begin(), notes.reported.end(), name) !=
+                         notes.reported.end())
+            continue;
+        out.push_back(file);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The dumps no report holds go into the archive beside the report, in a folder
+// named after it. Told in one sentence; fault says why they could not be.
+struct Unreported {
+    std::vector<std::string> files;
+    std::string told;
+    bool failed = false;
+};
+
+Unreported keepUnreported(const std::string& mainFolder, const core::GameProfile& game,
+                          const DumpNotes& notes, const std::string& reportPath) {
+    Unreported out;
+    out.files = unreportedDumps(mainFolder, game, notes);
+    if (out.files.empty()) return out;
+    const auto report = core::fsPath(reportPath);
+    const std::string folder = report.parent_path().string() + platform::folderSeparator() +
+                               bench::reportCompanions(report.filename().string())[1] +
+                               platform::folderSeparator();
+    std::string names;
+    for (const auto& f : out.files)
+        names += (names.empty() ? "" : ", ") + f;
+    if (auto why = copyAside(mainFolder, out.files, folder); !why.empty()) {
+        out.failed = true;
+        out.told = "The console dumps that are in no report (" + names +
+                   ") could not be moved beside it: " + why + ".";
+        return out;
+    }
+    out.told = "The console dumps that are in no report (" + names + ") were moved to " + folder +
+               ", so nothing measured is lost.";
+    return out;
+}
+
+// A run no report can be made of (its record or dump list is damaged) is set
+// aside whole in the archive, so that a new RUN is never blocked by it and
+// nothing it measured is lost. Gives the folder, or why it could not be done.
+struct SetAside {
+    std::string folder;
+    std::string why;
+};
+
+SetAside setRunAside(const core::GameFolders& folders) {
+    SetAside out;
+    const std::string archive = resultsFolder(folders.resultsHome());
+    std::vector<std::string> names;
+    for (auto& name : platform::listFiles(folders.mainFolder))
+        if (name.rfind(bench::kToolFilePrefix, 0) == 0) names.push_back(std::move(name));
+    for (int n = 1;; ++n) {
+        const std::string folder = archive + kSetAsidePrefix + std::to_string(n) +
+                                   platform::folderSeparator();
+        std::error_code ec;
+        // A folder of an earlier try holds this run's files when they match.
+        if (std::filesystem::exists(core::fsPath(folder), ec)) {
+            bool same = true;
+            for (const auto& name : names) {
+                auto there = core::readAll(core::fsPath(folder + name));
+                same = same && (!there || there == core::readAll(core::fsPath(folders.mainFolder + name)));
+            }
+            if (!same) continue;
+        }
+        out.why = copyAside(folders.mainFolder, names, folder);
+        if (out.why.empty()) out.folder = folder;
+        return out;
+    }
+}
+
+std::string setAsideText(const std::string& cannotCompile, const SetAside& aside) {
+    if (aside.folder.empty())
+        return cannotCompile + kParagraph + "No report could be made of the benchmark, and its " +
+               "files could not be set aside in the results folder (" + aside.why + ").";
+    return cannotCompile + kParagraph + "No report could be made of the benchmark, so its files " +
+           "were set aside whole in " + aside.folder + " and removed from the game's folder.";
+}
+
+// What measured the report, beside it. The report stands without it, as an
+// older one does, so a record that cannot be written is said and left out.
+std::string recordSystem(const std::string& mainFolder, const core::GameProfile& game,
+                         const std::string& reportPath) {
+    // Compiled again after an interruption, the report has its record already.
+    if (readSystemRecord(reportPath)) return {};
+    std::string whyNot;
+    const auto name = core::fsPath(reportPath).filename().string();
+    if (writeSystemRecord(systemRecordPath(reportPath), gatherSystemRecord(mainFolder, game, name),
+                          whyNot))
+        return {};
+    return "What measured the report could not be recorded beside it (" + whyNot + ").";
+}
+
 } // namespace
 
 std::string closingMessage(const bench::RestoreResult& restore,
                            const std::vector<std::string>& notRemoved, bool runRemoved,
-                           const std::string& mainFolder, const core::GameProfile& game) {
+                           const std::string& mainFolder, const core::GameProfile& game,
+                           const char* keptWhy) {
     std::string text;
     switch (restore.state) {
     case bench::RestoreState::Restored:
@@ -175,7 +333,7 @@ std::string closingMessage(const bench::RestoreResult& restore,
                ", so Generate Results can restore your config once the fault is mended.";
     }
     text += kParagraph;
-    if (!runRemoved) return text + kRunKept;
+    if (!runRemoved) return text + keptWhy;
     if (notRemoved.empty()) return text + kRemoved;
     text += kNotRemoved;
     for (std::size_t i = 0; i < notRemoved.size(); ++i)
@@ -214,7 +372,7 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
 
     try {
         if (bench::runNeverStarted(mainFolder)) {
-            // Nothing was measured and config_mp.cfg was never the game's.
+            // Nothing was measured and config_mp.cfg is still the player's.
             const auto notRemoved = removeToolFiles(mainFolder);
             core::tell(dialogs, std::string(kNeverStarted) + kParagraph +
                                     closingMessage({}, notRemoved, true, mainFolder, game));
@@ -226,27 +384,38 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     }
 
     ResultsOutcome out;
-    bool reportSaved = false; // in the results folder, or kept in the main folder
+    bool keepRun = true;    // the run's files stay: something of it is in no report
+    const char* keptWhy = kRunKept;
+    std::string beforeClosing; // told with the closing message
     try {
         CompiledReport report = compileReport(mainFolder, dialogs, game);
-        if (!report.name.empty()) {
+        if (!report.cannotCompile.empty()) {
+            const SetAside aside = setRunAside(folders);
+            keepRun = aside.folder.empty();
+            beforeClosing = setAsideText(report.cannotCompile, aside);
+        } else {
             writeWorkingCopy(mainFolder + report.name, report.text);
             const Archiving saved = archive(folders, report);
             out.archived = saved.archived;
-            reportSaved = !saved.saved.path.empty();
+            const bool reportSaved = !saved.saved.path.empty();
             if (reportSaved) out.resultsloc = saved.saved.path;
-            if (saved.archived) {
-                // What measured it, beside it. The report stands without it, as an
-                // older one does, so a record that cannot be written is left out.
-                std::string whyNot;
-                writeSystemRecord(systemRecordPath(saved.saved.path),
-                                  gatherSystemRecord(mainFolder, game,
-                                                     core::fsPath(saved.saved.path)
-                                                         .filename()
-                                                         .string()),
-                                  whyNot);
-            }
             if (!saved.trouble.empty()) core::tell(dialogs, saved.trouble);
+            keepRun = !reportSaved;
+            if (saved.archived) {
+                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
+                    core::tell(dialogs, why);
+                const Unreported unreported =
+                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                beforeClosing = unreported.told;
+                if (unreported.failed) {
+                    keepRun = true;
+                    keptWhy = kRunKeptUnreported;
+                }
+            } else if (reportSaved && !unreportedDumps(mainFolder, game, report.dumps).empty()) {
+                // Kept in the main folder, the report keeps the run's dumps with it.
+                keepRun = true;
+                keptWhy = kRunKeptUnreported;
+            }
             out.comboItems = archiveItems(folders.resultsHome());
             out.resultsText = previewText(report.text);
         }
@@ -258,13 +427,14 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     if (show) show(out);
 
     try {
-        // Kept for want of a report, the run is marked as given back.
-        const auto restore = bench::giveConfigBack(mainFolder, !reportSaved, game);
+        // A run that stays is marked as given back.
+        const auto restore = bench::giveConfigBack(mainFolder, keepRun, game);
         std::vector<std::string> notRemoved;
-        // Without a saved report the run's dumps are its only results.
-        if (reportSaved && restore.state != bench::RestoreState::Failed)
+        if (!keepRun && restore.state != bench::RestoreState::Failed)
             notRemoved = cleanUp(mainFolder, restore);
-        core::tell(dialogs, closingMessage(restore, notRemoved, reportSaved, mainFolder, game));
+        std::string text = closingMessage(restore, notRemoved, !keepRun, mainFolder, game, keptWhy);
+        if (!beforeClosing.empty()) text = beforeClosing + kParagraph + text;
+        core::tell(dialogs, text);
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNothingRestored) + " (" + e.what() + ")." + kParagraph +
                                 bench::whereYourConfigIs(mainFolder, game));
@@ -280,32 +450,55 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
     const std::string unchanged = std::string(kParagraph) + kRunStopped;
     try {
         if (!haveRecord || bench::noDumpWritten(mainFolder)) {
-            // Nothing was measured; the player's config is given back if it is away.
+            // Nothing was measured; the player's config is given back if it is away,
+            // and the run goes as one that never started, so this RUN backs the
+            // config up anew.
             const auto restore = bench::giveConfigBack(mainFolder, false, game);
             if (restore.state == bench::RestoreState::Failed) {
                 core::tell(dialogs, notRestoredText(restore, mainFolder, game) + unchanged);
                 return false;
             }
             if (restore.state == bench::RestoreState::Missing) core::tell(dialogs, kBackupMissing);
+            if (haveRecord) cleanUp(mainFolder, restore);
             return true;
         }
 
         CollectingDialogs compiling(dialogs);
         const CompiledReport report = compileReport(mainFolder, compiling, game);
-        if (report.name.empty()) {
-            core::tell(dialogs, std::string(kEarlierNotSaved) + compiling.joined() + unchanged);
-            return false;
-        }
-        writeWorkingCopy(mainFolder + report.name, report.text);
-        const Archiving saved = archive(folders, report);
-        if (saved.saved.path.empty()) {
-            core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph + saved.trouble +
-                                    compiling.joined() + unchanged);
-            return false;
+        std::string text;
+        if (!report.cannotCompile.empty()) {
+            const SetAside aside = setRunAside(folders);
+            if (aside.folder.empty()) {
+                core::tell(dialogs, setAsideText(report.cannotCompile, aside) + unchanged);
+                return false;
+            }
+            text = setAsideText(report.cannotCompile, aside);
+        } else {
+            writeWorkingCopy(mainFolder + report.name, report.text);
+            const Archiving saved = archive(folders, report);
+            if (saved.saved.path.empty()) {
+                core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph + saved.trouble +
+                                        compiling.joined() + unchanged);
+                return false;
+            }
+            text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
+            if (!saved.trouble.empty()) text += kParagraph + saved.trouble;
+            if (saved.archived) {
+                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
+                    text += kParagraph + why;
+                const Unreported unreported =
+                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                if (!unreported.told.empty()) text += kParagraph + unreported.told;
+                if (unreported.failed) {
+                    core::tell(dialogs, text + unchanged);
+                    return false;
+                }
+            } else if (!unreportedDumps(mainFolder, game, report.dumps).empty()) {
+                core::tell(dialogs, text + kParagraph + kRunKeptUnreported + unchanged);
+                return false;
+            }
         }
         const auto restore = bench::giveConfigBack(mainFolder, false, game);
-        std::string text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
-        if (!saved.trouble.empty()) text += kParagraph + saved.trouble;
         if (restore.state == bench::RestoreState::Failed) {
             core::tell(dialogs,
                        text + kParagraph + notRestoredText(restore, mainFolder, game) + unchanged);

@@ -38,10 +38,10 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs);
 
 // The closing message: what became of the configuration and where the player's
 // own is, and what became of the tool's files. runRemoved is false when the
-// benchmark's files were kept because no report of them was saved.
+// benchmark's files were kept, for the reason keptWhy.
 std::string closingMessage(const bench::RestoreResult& restore,
                            const std::vector<std::string>& notRemoved, bool runRemoved,
-                           const std::string& mainFolder,
-                           const core::GameProfile& game = core::codProfile());
+                           const std::string& mainFolder, const core::GameProfile& game,
+                           const char* keptWhy = kRunKept);
 
 } // namespace results

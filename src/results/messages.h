@@ -30,6 +30,9 @@ inline constexpr const char* kRunKept =
     "The benchmark's files were kept in your CallOfDuty Directory, because no report of them "
     "was saved.";
 
+inline constexpr const char* kRunKeptUnreported =
+    "The benchmark's files were kept in your CallOfDuty Directory, because some of its console "
+    "dumps are in no report and could not be moved beside it.";
 inline constexpr const char* kNeverStarted =
     "Error - The benchmark never started: CallOfDuty was not started for it, so it has no "
     "results.";
@@ -51,7 +54,7 @@ inline std::vector<std::string> messageCatalog() {
     return {kNoResults,         kPrematureTermination, kStoppedEarly,    kRestored,
             kRemoved,           kDamagedRecord,        kDumpListTrouble, kDamagedDump,
             kReportNotArchived, kNotCompiled,          kNothingRestored, kNotRestored,
-            kNotRemoved,        kNothingRemoved,       kRunKept,         kNeverStarted,
+            kNotRemoved,        kNothingRemoved,       kRunKept,         kRunKeptUnreported, kNeverStarted,
             kBackupMissing,     kEarlierSaved,         kEarlierNotSaved, kRunStopped};
 }
 

@@ -150,48 +150,43 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
     else
         reading.fault = why;
     if (!reading.record) {
-        core::tell(dialogs, kDamagedRecord + recordName + " is damaged: " +
-                                reading.fault + ".\r\n\r\nNo report was written.");
+        out.cannotCompile = kDamagedRecord + recordName + " is damaged: " + reading.fault + ".";
         return out;
     }
     const RunRecord& rec = *reading.record;
-    out.name = rec.reportName;
-    out.text = reportHeader(rec);
 
     // A list whose lines end with LF alone reads as one line naming no dump: a
     // report from it would hold no results and look complete.
     if (auto list = core::readAll(core::fsPath(mainFolder + bench::kDumpListFile))) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             if ((*list)[i] == '\n' && (i == 0 || (*list)[i - 1] != '\r')) {
-                core::tell(dialogs, kDumpListTrouble + std::string(bench::kDumpListFile) +
-                                        " has lines ended by a line feed alone (not CR LF), "
-                                        "so no console dump could be read from it.\r\n\r\n"
-                                        "No report was written.");
-                out.name.clear();
-                out.text.clear();
+                out.cannotCompile = kDumpListTrouble + std::string(bench::kDumpListFile) +
+                                    " has lines ended by a line feed alone (not CR LF), so no "
+                                    "console dump could be read from it.";
                 return out;
             }
         }
     }
     auto table = BuildDumpTable(mainFolder, &why);
     if (!table) {
-        core::tell(dialogs, kDumpListTrouble + std::string(bench::kDumpListFile) +
-                                " could not be read (" + why +
-                                "), so the report holds no results.\r\n\r\nThe report keeps "
-                                "its header and setup.");
+        out.cannotCompile = kDumpListTrouble + std::string(bench::kDumpListFile) +
+                            " could not be read (" + why + "), so no console dump could be found.";
         return out;
     }
+    out.name = rec.reportName;
+    out.text = reportHeader(rec);
     const DumpFolder dumps(mainFolder, game);
     for (std::size_t row = 0; row < kRows; ++row) {
         if (table->rows[row].empty()) continue;
         out.text += kLineEnd;
         out.text += kLevelHeaders[row];
         out.text += kLineEnd;
-        if (WriteResultLines(table->rows[row], rec.mode, rec.runs, dumps, out.text, dialogs) ==
-            RowResult::Stopped)
+        if (WriteResultLines(table->rows[row], rec.mode, rec.runs, dumps, out.text, dialogs,
+                             out.dumps) == RowResult::Stopped)
             break;
     }
 
+    if (auto skipped = skippedMessage(out.dumps.skipped)) core::tell(dialogs, *skipped);
     if (auto leftOut = leftOutMessage(*table)) core::tell(dialogs, *leftOut);
     return out;
 }

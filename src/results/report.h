@@ -39,13 +39,19 @@ RecordReading parseRunRecord(const std::vector<std::string>& lines,
 std::string reportHeader(const RunRecord& record);
 
 struct CompiledReport {
-    std::string name; // empty when no report can be made; the fault has been shown
+    std::string name; // empty when no report can be made
     std::string text; // the report's bytes; a stop may leave the last line unended
+    // No report can be made from the run's files (a damaged run record, a dump list
+    // that cannot be read as one): why, in a sentence told to the player. Nothing
+    // has been told then; the caller sets the run aside.
+    std::string cannotCompile;
+    DumpNotes dumps;
 };
 
 // Reads the run record, dump list and dumps of mainFolder and builds the report in
-// memory. Every fault has been shown by the time it returns; nothing is written.
+// memory. What it finds wrong in the dumps has been told by the time it returns,
+// except that no report can be made at all (cannotCompile); nothing is written.
 CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialogs,
-                             const core::GameProfile& game = core::codProfile());
+                             const core::GameProfile& game);
 
 } // namespace results

@@ -122,6 +122,9 @@ ChartModel chartOf(const ReportTable& table) {
             series->bars[at] = *bar;
             if (!line.asked.empty())
                 m.notes.push_back(nameOf(line) + ": drawn as " + resolutionOf(row));
+            if (shortOfRuns(table, row))
+                m.notes.push_back(nameOf(line) + ": " + std::to_string(row.figures.size()) +
+                                  " of " + table.runs + " runs, the others were cut short");
         }
     }
     // A level's first missing setting is the line cut short, when it has one: said above.

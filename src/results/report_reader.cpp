@@ -533,6 +533,19 @@ ReportReading readReport(const std::string& path) {
     return parseReport(*bytes, path);
 }
 
+std::optional<std::size_t> runsOf(const ReportTable& table) {
+    const std::string& runs = table.runs;
+    if (runs.empty() || runs.size() > 6 ||
+        runs.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(runs));
+}
+
+bool shortOfRuns(const ReportTable& table, const ReportRow& row) {
+    const auto runs = runsOf(table);
+    return row.complete && runs && row.figures.size() < *runs;
+}
+
 std::string reportCsv(const ReportTable& t) {
     const std::size_t n = mostFigures(t);
     std::string out = "file,demo,startTime,level,width,height";
@@ -546,7 +559,10 @@ std::string reportCsv(const ReportTable& t) {
         out += report + "," + csvCell(r.level) + "," + csvCell(r.width) + "," + csvCell(r.height);
         for (std::size_t i = 0; i < n; ++i)
             out += "," + (i < r.figures.size() ? csvCell(r.figures[i]) : std::string());
-        out += "," + r.average + spreadCells(r) + "," + (r.complete ? "complete" : "cut short") +
+        out += "," + r.average + spreadCells(r) + "," +
+               (!r.complete        ? "cut short"
+                : shortOfRuns(t, r) ? "short of runs"
+                                    : "complete") +
                "\r\n";
     }
     for (const auto& m : t.missing) {
@@ -593,6 +609,7 @@ std::string reportJson(const ReportTable& t) {
         out +=
             "], \"average\": " + (r.average.empty() ? std::string("null") : jsonNumber(r.average));
         out += spreadJson(r);
+        if (shortOfRuns(t, r)) out += ", \"short\": true";
         out += r.complete ? "}" : ", \"complete\": false}";
     }
     out += t.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -46,6 +46,13 @@ struct ReportTable {
 // or goes away, not when one is added.
 inline constexpr int kReportJsonSchema = 1;
 
+// The number of runs a whole line of the report holds, when NUMBER OF RUNS: gives one.
+std::optional<std::size_t> runsOf(const ReportTable& table);
+
+// A whole line with fewer figures than runs: a run cut short, averaged over what
+// it holds. Its figures say less than the others'.
+bool shortOfRuns(const ReportTable& table, const ReportRow& row);
+
 // The settings of the header that the report has no whole line for.
 std::vector<MissingSetting> missingSettings(const ReportTable& table);
 

@@ -348,7 +348,13 @@ std::optional<SystemRecord> readSystemRecord(const std::string& reportPath) {
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     auto bytes = core::readAll(path);
     if (!bytes) return std::nullopt;
-    return parseSystemRecord(*bytes);
+    auto record = parseSystemRecord(*bytes);
+    // A record left by a report deleted since is not this report's.
+    const std::string reportName = core::fsPath(reportPath).filename().string();
+    if (!record) return std::nullopt;
+    if (const auto* named = record->find("report"); !named || *named != reportName)
+        return std::nullopt;
+    return record;
 }
 
 bool writeSystemRecord(const std::string& path, const SystemRecord& record, std::string& why) {

@@ -3,6 +3,7 @@
 // console dumps, the computer, and the run's choices. Written at Generate Results
 // as a small JSON file beside the archived report; a report without one (older,
 // or copied in by hand) works as before and is said to have no system recorded.
+#include "bench/run_record.h"
 #include "core/folders.h"
 #include "results/report_reader.h"
 
@@ -15,7 +16,7 @@ namespace results {
 
 inline constexpr const char* kSystemNotRecorded = "system not recorded";
 // The record's name: the report's name without ".txt", and this.
-inline constexpr const char* kSystemSuffix = ".system.json";
+inline constexpr const char* kSystemSuffix = bench::kSystemRecordSuffix;
 
 // The renderer block the engine prints at every video start, and its version line.
 struct RendererLines {

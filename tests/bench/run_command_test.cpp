@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 #include "platform/files.h"
 #include "results/make_results.h"
+#include "results/messages.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,73 @@ TEST_F(RunCommand, AFailedStartIsReportedAndTheToolStaysOpen) {
     // from one that stopped early.
     EXPECT_FALSE(bench::backupPending(folders.mainFolder));
     EXPECT_TRUE(bench::runNeverStarted(folders.mainFolder));
+    // The mark alone never says so: once the config is no longer its backup (the
+    // game ran after all, and the mark's removal was lost), it is given back.
+    writeFile(game.main() / "config_mp.cfg", "seta r_mode \"6\"\r\n");
+    EXPECT_FALSE(bench::runNeverStarted(folders.mainFolder));
+    EXPECT_TRUE(bench::backupPending(folders.mainFolder));
+}
+
+// A RUN over a run whose game wrote no dump ends that run as one that never
+// started: the config is given back, and the new run backs it up anew and is
+// itself marked until its game starts.
+TEST_F(RunCommand, RunOverARunWithoutDumpsStartsAfreshWithItsOwnBackup) {
+    {
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes).expectInput("First");
+        ASSERT_TRUE(run(dialogs).closeTool);
+    }
+    // Its game started, wrote its settings and no dump.
+    writeFile(game.main() / "config_mp.cfg", "seta r_mode \"6\"\r\n");
+    writeFile(game.main() / "config_mp.bak", userConfig);
+    launcher.result = {false, "Wine is not installed."};
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.expectMessage(kWarning, Answer::Yes)
+        .expectInput("Second")
+        .expectMessageHolding("ERROR: CallOfDuty could not be started.");
+    EXPECT_FALSE(run(dialogs).closeTool);
+    EXPECT_EQ(userConfig, readFile(game.main() / "config_mp.cfg"));
+    EXPECT_EQ(record()[9], "Second");
+    // The second run never started: it is told so, and nothing is restored over
+    // the player's config.
+    EXPECT_TRUE(bench::runNeverStarted(folders.mainFolder));
+    testing_support::ScriptedDialogs results;
+    results.expectMessageHolding("Error - The benchmark never started");
+    results::makeResults(folders, results);
+    EXPECT_EQ(userConfig, readFile(game.main() / "config_mp.cfg"));
+    EXPECT_TRUE(testing_support::namesIn(game.main()) ==
+                (std::vector<std::string>{"config_mp.bak", "config_mp.cfg", "demos", "pak0.pk3"}));
+}
+
+// A run record no report can be made of never blocks RUN: the run is set aside
+// whole in the archive and the new one goes ahead.
+TEST_F(RunCommand, DamagedRunRecordIsSetAsideAndRunGoesAhead) {
+    {
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes).expectInput("First");
+        ASSERT_TRUE(run(dialogs).closeTool);
+    }
+    writeFile(game.main() / "FRWb_3.lo", "MODE: 3, 640 x 480 fullscreen\n1300 frames, 27.4 seconds: 48.0 fps\n");
+    auto broken = record();
+    broken[7] = "FRWb_setup.ini";
+    core::writeLines(game.main() / "FRWb_setup.ini", broken);
+    const std::string brokenBytes = readFile(game.main() / "FRWb_setup.ini");
+    writeFile(game.main() / "config_mp.cfg", "seta r_mode \"6\"\r\n");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes).expectInput("Next");
+        if (i == 0)
+            dialogs.expectMessageHolding(
+                "Error - The run record FRWb_setup.ini is damaged: line 8 (the report name)");
+        EXPECT_TRUE(run(dialogs).closeTool);
+    }
+    const fs::path aside = tmp.path() / "app" / "User Results" / "FRWb_damaged_run_1";
+    EXPECT_EQ(readFile(aside / "FRWb_setup.ini"), brokenBytes);
+    EXPECT_EQ(readFile(aside / "FRWb_3.lo").substr(0, 5), "MODE:");
+    // The player's config was given back before the new run backed it up.
+    EXPECT_EQ(userConfig, readFile(game.main() / "config_mp.bak"));
+    EXPECT_EQ(record()[9], "Next");
 }
 
 TEST_F(RunCommand, AFileThatCannotBeWrittenStopsTheRun) {
@@ -382,8 +450,12 @@ TEST_F(RunCommand, LinksUnderTheToolsNamesAreReplacedAndTheirTargetsKept) {
     fs::rename(game.main() / "config_mp.cfg", ownConfig);
     fs::create_symlink(ownConfig, game.main() / "config_mp.cfg");
 
+    // The planted record looks like a run waiting: its planted backup is no copy of
+    // the player's config and is never restored.
     testing_support::ScriptedDialogs dialogs;
-    dialogs.expectMessage(kWarning, Answer::Yes).expectInput("No Comment");
+    dialogs.expectMessage(kWarning, Answer::Yes)
+        .expectInput("No Comment")
+        .expectMessage(results::kBackupMissing);
     EXPECT_TRUE(run(dialogs).closeTool);
 
     for (const char* name : {"config_mp.bak", "FRWb_setup.ini", "FRWb_master.cfg", "FRWb_lo.cfg",

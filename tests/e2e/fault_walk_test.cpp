@@ -216,9 +216,48 @@ std::optional<std::string> compilableRun(const Install& in) {
     if (!record || record->empty() || !list) return std::nullopt;
     for (const auto& dump : *list) {
         std::error_code ec;
-        if (dump.empty() || fs::file_size(in.main() / dump, ec) == 0 || ec) return std::nullopt;
+        if (dump.empty() || !fs::is_regular_file(in.main() / dump, ec)) return std::nullopt;
     }
     return record->back();
+}
+
+// The dumps of a report that it could not hold, kept beside it.
+std::size_t unreportedBeside(const std::string& reportPath) {
+    fs::path folder = reportPath;
+    folder.replace_extension();
+    folder += "_unreported";
+    std::error_code ec;
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file()) ++n;
+    return n;
+}
+
+// A report accounts for its run's measured results: it holds every result line,
+// or the dumps of the lines it lacks stand beside it.
+bool accountsForItsRun(const std::string& path, const std::string& text) {
+    const std::size_t lines = resultLines(text);
+    return lines == kResultLines ||
+           (lines < kResultLines && unreportedBeside(path) >= kResultLines - lines);
+}
+
+// Runs no report could be made of, set aside whole: their comments, when every
+// dump their list names is there.
+std::set<std::string> setAside(const Install& in) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(in.archive(), ec)) {
+        if (!e.is_directory() || e.path().filename().string().rfind("FRWb_damaged_run_", 0) != 0)
+            continue;
+        auto record = core::readLines(e.path() / "FRWb_setup.ini");
+        auto list = core::readLines(e.path() / "FRWb_condump_list.ini");
+        if (!record || record->empty() || !list) continue;
+        bool whole = true;
+        for (const auto& dump : *list)
+            whole = whole && fs::is_regular_file(e.path() / dump, ec);
+        if (whole) out.insert(record->back());
+    }
+    return out;
 }
 
 // The three rules, checked after every step. Each returns what broke, or nothing.
@@ -226,11 +265,12 @@ struct Rules {
     const Install& in;
     std::string player; // the player's own config_mp.cfg
 
-    // 1. Every measured result is in an archived report, or still compilable.
+    // 1. Every measured result is in an archived report (or, when its dump is
+    //    damaged, kept beside it), still compilable, or set aside whole.
     std::string results(bool mustBeArchived) const {
-        std::set<std::string> archived;
+        std::set<std::string> archived = setAside(in);
         for (const auto& [path, text] : reports(in))
-            if (resultLines(text) == kResultLines) archived.insert(commentOf(text));
+            if (accountsForItsRun(path, text)) archived.insert(commentOf(text));
         const auto waiting = mustBeArchived ? std::nullopt : compilableRun(in);
         std::string broken;
         for (const auto& c : in.measured())
@@ -252,8 +292,9 @@ struct Rules {
         }
         std::map<std::string, int> perRun;
         for (const auto& [path, text] : now) {
-            if (resultLines(text) != kResultLines)
-                broken += path + " holds " + std::to_string(resultLines(text)) + " result lines; ";
+            if (!accountsForItsRun(path, text))
+                broken += path + " holds " + std::to_string(resultLines(text)) +
+                          " result lines and the dumps of the others are not beside it; ";
             if (++perRun[commentOf(text)] == 2)
                 broken += "the run \"" + commentOf(text) + "\" was archived twice; ";
         }
@@ -274,9 +315,13 @@ struct Rules {
     }
 };
 
+// What became of the waiting run before the struck command.
+enum class Waiting { Sound, DamagedDumps, DamagedRecord };
+
 struct Scenario {
     const char* name;
     std::string args; // the struck command
+    Waiting waiting = Waiting::Sound;
 };
 
 struct Point {
@@ -302,6 +347,25 @@ class FaultWalk : public ::testing::Test {
         ASSERT_TRUE(first.gameQuiet());
     }
 
+    // The waiting run as the scenario wants it: a dump emptied and one cut to two
+    // of its three results, or a record whose report name is broken.
+    void damage(Waiting waiting) {
+        const fs::path main = work / "game" / "MAIN";
+        if (waiting == Waiting::DamagedDumps) {
+            writeFile(main / "FRWb_3.lo", "");
+            std::istringstream dump(readFile(main / "FRWb_3.hi"));
+            std::string cut;
+            int results = 0;
+            for (std::string line; std::getline(dump, line);)
+                if (!has(line, " fps") || ++results <= 2) cut += line + "\n";
+            writeFile(main / "FRWb_3.hi", cut);
+        } else if (waiting == Waiting::DamagedRecord) {
+            auto record = *core::readLines(main / "FRWb_setup.ini");
+            record[record.size() - 3] = "not a report's name";
+            core::writeLines(main / "FRWb_setup.ini", record);
+        }
+    }
+
     void TearDown() override {
         // One guard file serves every point: all run from the same program folder.
         std::error_code ec;
@@ -318,8 +382,10 @@ class FaultWalk : public ::testing::Test {
     }
 
     // The calls the command makes that change a file, by number.
-    std::vector<std::string> calls(const std::string& args) {
+    std::vector<std::string> calls(const Scenario& s) {
+        const std::string& args = s.args;
         reset();
+        damage(s.waiting);
         Install in(work);
         const fs::path log = tmp.path() / "calls.log";
         fs::remove(log);
@@ -335,6 +401,7 @@ class FaultWalk : public ::testing::Test {
     // One point: strike, then carry on as a player, checking after every step.
     std::string walkPoint(const Scenario& s, const Fault& fault) {
         reset();
+        damage(s.waiting);
         Install in(work);
         const Rules rules{in, player};
         std::string broken;
@@ -345,8 +412,18 @@ class FaultWalk : public ::testing::Test {
             std::string b = rules.results(last) + rules.archive(before) + rules.configuration(last);
             if (!b.empty()) broken += "after " + what + ": " + b;
         };
+        Install::Outcome struck;
         step(
-            s.args, [&] { in.cli(s.args, fault); }, false);
+            s.args, [&] { struck = in.cli(s.args, fault); }, false);
+        // A command that was struck and still says it succeeded must have done its work.
+        if (struck.status == 0) {
+            std::error_code ec;
+            if (s.args == "results" && fs::exists(in.main() / "FRWb_setup.ini", ec))
+                broken += "results exited 0 and left the run waiting: " + struck.err + "; ";
+            if (s.args.rfind("run ", 0) == 0 &&
+                !has(Install::readOrEmpty(in.played()), "started struck"))
+                broken += "run exited 0 and the game was not started: " + struck.err + "; ";
+        }
         step(
             "results", [&] { in.cli("results"); }, false);
         step(
@@ -360,6 +437,12 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
         {"RUN over a run not yet compiled", "run " + kChoices + " --comment struck"},
         {"Generate Results", "results"},
         {"run --wait over a run not yet compiled", "run " + kChoices + " --wait --comment struck"},
+        {"Generate Results of a run with damaged dumps", "results", Waiting::DamagedDumps},
+        {"RUN over a run with damaged dumps", "run " + kChoices + " --comment struck",
+         Waiting::DamagedDumps},
+        {"Generate Results of a run with a damaged record", "results", Waiting::DamagedRecord},
+        {"RUN over a run with a damaged record", "run " + kChoices + " --comment struck",
+         Waiting::DamagedRecord},
     };
     const char* modes[] = {"kill", "enospc", "eio"};
     const auto start = std::chrono::steady_clock::now();
@@ -367,7 +450,7 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
     std::size_t points = 0;
     std::map<std::string, std::size_t> perScenario;
     for (const auto& s : scenarios) {
-        const auto numbered = calls(s.args);
+        const auto numbered = calls(s);
         perScenario[s.name] = numbered.size();
         ASSERT_FALSE(numbered.empty()) << s.name << ": the shim counted no call";
         for (const char* mode : modes) {

@@ -13,6 +13,7 @@
 #include "platform/processes.h"
 #include "results/make_results.h"
 #include "results/messages.h"
+#include "results/system_record.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,10 @@ enum class Step {
     ExportBackupUnreadable,
     OlderMark,   // an older version's pending mark beside a run waiting for its results
     DeleteMarks, // the player deletes the tool's marks of the pending backup and of the start
+    DamageRecord, // the report-name line of a waiting run's record is broken
+    StaleRecord,  // a system record of a report deleted since lies under the next names
 };
-inline constexpr int kStepCount = 18;
+inline constexpr int kStepCount = 20;
 
 inline const char* nameOf(Step s) {
     static const char* names[kStepCount] = {"RunYes",
@@ -74,7 +77,9 @@ inline const char* nameOf(Step s) {
                                             "GenerateArchiveUnwritable",
                                             "ExportBackupUnreadable",
                                             "OlderMark",
-                                            "DeleteMarks"};
+                                            "DeleteMarks",
+                                            "DamageRecord",
+                                            "StaleRecord"};
     return names[static_cast<int>(s)];
 }
 
@@ -127,10 +132,14 @@ class TickingClock : public platform::Clock {
     testing_support::FixedClock base;
     int ticks = 0;
     platform::LocalTime now() override {
-        auto t = base.time;
-        t.second = ticks % 60;
-        t.minute = (ticks / 60) % 60;
+        auto t = at(ticks);
         ++ticks;
+        return t;
+    }
+    platform::LocalTime at(int tick) const {
+        auto t = base.time;
+        t.second = tick % 60;
+        t.minute = (tick / 60) % 60;
         return t;
     }
 };
@@ -197,6 +206,19 @@ class Player {
                 found.insert(e.path().string());
         }
         return found;
+    }
+
+    // Runs no report could be made of, set aside whole in the archive.
+    std::map<std::string, std::map<std::string, std::string>> setAside() const {
+        std::map<std::string, std::map<std::string, std::string>> runs;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(resultsFolder(), ec)) {
+            const std::string n = e.path().filename().string();
+            if (!e.is_directory() || n.rfind("FRWb_damaged_run_", 0) != 0) continue;
+            for (const auto& f : fs::directory_iterator(e.path()))
+                runs[n][f.path().filename().string()] = readFile(f.path());
+        }
+        return runs;
     }
 
     // The run waiting for its results: its record and dumps.
@@ -345,6 +367,24 @@ class Player {
             fs::remove(main() / bench::kBackupPendingFile);
             fs::remove(main() / bench::kNotStartedFile);
             break;
+        case Step::DamageRecord:
+            if (fs::exists(main() / bench::kRunRecordFile)) {
+                auto lines = *core::readLines(main() / bench::kRunRecordFile);
+                if (lines.size() > 7) lines[7] = "not a report's name";
+                core::writeLines(main() / bench::kRunRecordFile, lines);
+            }
+            break;
+        case Step::StaleRecord:
+            // Under the name the waiting run's report and the next two RUNs' take.
+            for (const auto& name : {waitingReportName(), bench::reportFileName(clock.at(clock.ticks)),
+                                     bench::reportFileName(clock.at(clock.ticks + 1))}) {
+                if (name.empty()) continue;
+                const auto path = resultsFolder() / name;
+                if (fs::exists(path)) continue;
+                writeFile(results::systemRecordPath(path.string()),
+                          "{\n  \"report\": \"" + name + "\",\n  \"renderer\": \"STALE\"\n}\n");
+            }
+            break;
         case Step::GenerateArchiveUnwritable: {
             const fs::path folder = resultsFolder(), aside = tmp.path() / "results.aside";
             fs::rename(folder, aside);
@@ -370,6 +410,11 @@ class Player {
         }
     }
 
+    std::string waitingReportName() const {
+        auto lines = core::readLines(main() / bench::kRunRecordFile);
+        return lines && lines->size() > 7 ? (*lines)[7] : std::string();
+    }
+
     // Once the game of the last start has ended, its run counts as measured when
     // it wrote a console dump.
     void countMeasured() {
@@ -390,6 +435,7 @@ class Player {
         const bool heldBefore = gameHeld;
         const auto reportsBefore = reportFiles();
         const auto runBefore = runFiles();
+        const auto asideBefore = setAside();
         play(step);
         if (heldBefore) releaseGame();
         if (gameStarted) {
@@ -413,10 +459,19 @@ class Player {
         for (const auto& r : reportsNow)
             reports.insert(r);
         const bool waiting = fs::exists(main() / bench::kRunRecordFile);
-        EXPECT_GE(reports.size() + (waiting ? 1 : 0), measured)
+        const auto asideNow = setAside();
+        EXPECT_GE(reports.size() + asideNow.size() + (waiting ? 1 : 0), measured)
             << trace << "\n"
-            << measured << " benchmarks measured, " << reports.size()
-            << " reports, and a run waiting: " << waiting << ": a measured run was lost";
+            << measured << " benchmarks measured, " << reports.size() << " reports, "
+            << asideNow.size() << " set aside, and a run waiting: " << waiting
+            << ": a measured run was lost";
+        // A record is shown only beside the report it names.
+        for (const auto& r : reportsNow)
+            if (auto record = results::readSystemRecord(r)) {
+                const auto* renderer = record->find("renderer");
+                EXPECT_FALSE(renderer && *renderer == "STALE")
+                    << trace << "\na stale system record is taken for " << r << "'s";
+            }
 
         const bool compiling =
             step == Step::Generate || step == Step::Export ||
@@ -424,7 +479,10 @@ class Player {
             step == Step::GenerateArchiveUnwritable || step == Step::ExportBackupUnreadable;
         if (compiling && runBefore.count("FRWb_setup.ini") &&
             reportsNow.size() == reportsBefore.size()) {
-            const auto runNow = runFiles();
+            // Set aside, or still in the main folder.
+            auto runNow = runFiles();
+            for (const auto& [folder, files] : asideNow)
+                if (!asideBefore.count(folder)) runNow = files;
             for (const auto& [name, bytes] : runBefore)
                 EXPECT_TRUE(runNow.count(name) && runNow.at(name) == bytes)
                     << trace << "\n"

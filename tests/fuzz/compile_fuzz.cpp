@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzz::AnsweringDialogs first({}), second({});
-    const auto report = results::compileReport(main, first);
-    const auto again = results::compileReport(main, second);
+    const auto report = results::compileReport(main, first, core::codProfile());
+    const auto again = results::compileReport(main, second, core::codProfile());
     fuzz::check(report.name == again.name && report.text == again.text,
                 "compiling the same files twice gives the same report");
     for (std::size_t cr = report.text.find('\r'); cr != std::string::npos;

@@ -192,14 +192,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const results::DumpFolder dumps(folder);
     fuzz::AnsweringDialogs dialogs({});
     std::string report;
+    results::DumpNotes notes;
     const auto row = results::WriteResultLines({name}, results::DumpMode::ThreePerDump, runs, dumps,
-                                               report, dialogs);
+                                               report, dialogs, notes);
+    bool eachAverages = true;
+    for (const auto& f : numbers)
+        eachAverages = eachAverages && results::averageHundredths({f});
     const bool figuresOk = !all->empty() && all->size() <= 3 && numbers.size() == all->size() &&
-                           (all->size() == 1 || results::averageHundredths(*all));
+                           eachAverages && results::averageHundredths(*all);
     const bool whole = !text.empty() && label && figuresOk;
-    fuzz::check((row == results::RowResult::Completed) == whole,
-                "a dump completes its line exactly when label and results are sound");
-    fuzz::check((dialogs.shown == 0) == whole, "a stopped line has told why");
+    fuzz::check(row == results::RowResult::Completed, "a dump that is there never stops the row");
+    fuzz::check(notes.skipped.empty() == whole,
+                "a dump is left out exactly when its label or results are unsound");
+    fuzz::check(notes.reported.empty() != whole, "a dump is reported exactly when it is sound");
+    fuzz::check(dialogs.shown == 0, "a dump left out is told once by the compile, not by the row");
+    fuzz::check(report.empty() != whole, "a dump left out writes nothing");
     if (whole) {
         std::string line = results::resolutionLabel(*label);
         for (const auto& f : *all)

@@ -212,10 +212,11 @@ TEST(GameSimChain, DumpsReadBackIntoTheWorkedExampleResultLines) {
 
         testing_support::ScriptedDialogs dialogs;
         std::string report;
+        results::DumpNotes notes;
         const auto mode = three ? results::DumpMode::ThreePerDump : results::DumpMode::OnePerDump;
         EXPECT_EQ(results::WriteResultLines(listed, mode, 3,
                                             results::DumpFolder(install.main().string() + "/"),
-                                            report, dialogs),
+                                            report, dialogs, notes),
                   results::RowResult::Completed);
         EXPECT_EQ(report, "  (640x480)  48.0,  47.4,  47.8,   AVERAGE FPS:   47.73 \r\n"
                           " (1024x768)  35.2,  35.8,  35.5,   AVERAGE FPS:   35.50\r\n");

@@ -137,8 +137,10 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
                           "HIGH Configuration File Settings:", " (1024x768)  31.0, "}));
     // What measured the first two; the overclock is an older report without a record.
     auto record = [](const std::string& report, const char* renderer, const char* glVersion) {
+        const std::string name = std::filesystem::path(report).filename().string();
         writeFile(report.substr(0, report.size() - 4) + ".system.json",
-                  std::string("{\"renderer\": \"") + renderer + "\", \"GL version\": \"" +
+                  "{\"report\": \"" + name + "\", \"renderer\": \"" + renderer +
+                      "\", \"GL version\": \"" +
                       glVersion + "\", \"memory\": \"15890 MiB\", \"OS\": \"Debian\"}");
     };
     record(workedPath, "llvmpipe", "4.5 Mesa 22.3.6");

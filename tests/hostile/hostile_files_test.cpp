@@ -132,20 +132,21 @@ TEST(HostileFiles, RunRecordOrDumpListThatIsNoTextFileStopsTheReportWithItsName)
             Install in;
             plant(in.main() / bench::kRunRecordFile, h.kind);
             ScriptedDialogs dialogs;
-            dialogs.expectMessage("Error - The run record FRWb_setup.ini is damaged: " + h.why +
-                                  ".\r\n\r\nNo report was written.");
-            EXPECT_TRUE(results::compileReport(in.folders.mainFolder, dialogs).name.empty());
+            const auto report = results::compileReport(in.folders.mainFolder, dialogs, core::codProfile());
+            EXPECT_TRUE(report.name.empty());
+            EXPECT_EQ(report.cannotCompile,
+                      "Error - The run record FRWb_setup.ini is damaged: " + h.why + ".");
             EXPECT_TRUE(stillThere(in.main() / bench::kRunRecordFile, h.kind));
         }
         {
             Install in;
             plant(in.main() / bench::kDumpListFile, h.kind);
             ScriptedDialogs dialogs;
-            dialogs.expectMessage("Error - The dump list FRWb_condump_list.ini could not be read (" +
-                                  h.why +
-                                  "), so the report holds no results.\r\n\r\nThe report keeps "
-                                  "its header and setup.");
-            EXPECT_EQ(results::compileReport(in.folders.mainFolder, dialogs).name, kReportName);
+            const auto report = results::compileReport(in.folders.mainFolder, dialogs, core::codProfile());
+            EXPECT_TRUE(report.name.empty());
+            EXPECT_EQ(report.cannotCompile,
+                      "Error - The dump list FRWb_condump_list.ini could not be read (" + h.why +
+                          "), so no console dump could be found.");
         }
     }
 }
@@ -157,8 +158,10 @@ TEST(HostileFiles, DumpThatIsNoTextFileIsNamedAndNeverHangsTheReport) {
         plant(in.main() / "FRWb_3.lo", h.kind);
         ScriptedDialogs dialogs;
         dialogs.expectMessage("Error - The console dump FRWb_3.lo could not be read: " + h.why +
-                              ".\r\n\r\nThe report keeps the lines written before it.");
-        EXPECT_EQ(results::compileReport(in.folders.mainFolder, dialogs).name, kReportName);
+                              ".\r\n\r\nWhat it holds was left out of the report; every other "
+                              "console dump was compiled.");
+        EXPECT_EQ(results::compileReport(in.folders.mainFolder, dialogs, core::codProfile()).name,
+                  kReportName);
         EXPECT_TRUE(stillThere(in.main() / "FRWb_3.lo", h.kind));
     }
 }

@@ -1,5 +1,6 @@
 #include "results/dumps.h"
 #include "results/make_results.h"
+#include "results/report.h"
 
 #include "results/archive_list.h"
 #include "bench/config_backup.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace results;
@@ -48,6 +51,12 @@ struct Install {
     }
     fs::path main() const { return game.main(); }
     fs::path archived() const { return tmp.path() / "app" / "User Results" / kReportName; }
+    fs::path unreportedFolder() const {
+        return tmp.path() / "app" / "User Results" / "FRWb_120426_193005_unreported";
+    }
+    fs::path setAsideFolder() const {
+        return tmp.path() / "app" / "User Results" / "FRWb_damaged_run_1";
+    }
     std::vector<std::string> toolFilesLeft() const {
         std::vector<std::string> left;
         for (const auto& n : platform::listFiles(folders.mainFolder))
@@ -140,14 +149,15 @@ TEST(MakeResults, StoppedBenchmarkStillArchivesThePartialReportAndRestores) {
         bool dropLastListLine;
         std::string message;
         std::string report;
+        const char* unreported; // a dump after the stop, kept beside the report
     };
     const Case cases[] = {
         {"dump missing, three per dump", "worked_con3", "FRWb_6.hi", false, kPrematureTermination,
-         firstLines(20)},
+         firstLines(20), nullptr},
         {"run missing mid-group", "worked_con1", "FRWb_6_2.hi", false, kPrematureTermination,
-         firstLines(20) + " (1024x768)  30.1, "},
+         firstLines(20) + " (1024x768)  30.1, ", "FRWb_6_3.hi"},
         {"group short of runs", "worked_con1", nullptr, true, kStoppedEarly,
-         firstLines(20) + " (1024x768)  30.1,  30.4, "},
+         firstLines(20) + " (1024x768)  30.1,  30.4, ", "FRWb_6_3.hi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,11 +168,22 @@ TEST(MakeResults, StoppedBenchmarkStillArchivesThePartialReportAndRestores) {
             list.pop_back();
             core::writeLines(in.main() / "FRWb_condump_list.ini", list);
         }
+        const fs::path aside = in.unreportedFolder();
+        const std::string dump = c.unreported ? readFile(in.main() / c.unreported) : "";
         ScriptedDialogs d;
-        d.expectMessage(c.message).expectMessage(kClosing);
+        d.expectMessage(c.message)
+            .expectMessage(c.unreported ? "The console dumps that are in no report (" +
+                                              std::string(c.unreported) + ") were moved to " +
+                                              aside.string() + platform::folderSeparator() +
+                                              ", so nothing measured is lost.\r\n\r\n" + kClosing
+                                        : kClosing);
         ResultsOutcome out = makeResults(in.folders, d);
         EXPECT_TRUE(out.archived);
         EXPECT_EQ(readFile(in.archived()), c.report);
+        if (c.unreported)
+            EXPECT_EQ(readFile(aside / c.unreported), dump);
+        else
+            EXPECT_FALSE(fs::exists(aside));
         EXPECT_EQ(out.resultsText, preview(c.report));
         ASSERT_TRUE(out.comboItems);
         EXPECT_EQ(out.comboItems->back(), in.archived().string());
@@ -195,63 +216,169 @@ TEST(MakeResults, MissingBackupIsSaidOnceAndTheRunIsFinished) {
     }
 }
 
-TEST(MakeResults, DamagedRunRecordWritesNoReportRestoresAndKeepsTheRun) {
+// A run no report can be made of is set aside whole in the archive: its config
+// is given back, the game's folder is clean, and a new RUN is not blocked.
+TEST(MakeResults, RunNoReportCanBeMadeOfIsSetAsideWhole) {
     struct Case {
-        const char* name;
+        const char* what;
+        std::function<void(const fs::path& main)> damage;
         std::string fault;
     };
+    const auto reportName = [](const char* name) {
+        return [name](const fs::path& main) {
+            auto record = *core::readLines(main / "FRWb_setup.ini");
+            record[9] = name;
+            core::writeLines(main / "FRWb_setup.ini", record);
+        };
+    };
     const Case cases[] = {
-        {"../FRWb_escape.txt", "not a plain name"},
-        {"FRWb_condump_list.ini", "another of the tool's files"},
+        {"report name not a plain name", reportName("../FRWb_escape.txt"),
+         "Error - The run record FRWb_setup.ini is damaged: line 10 (the report name) is "
+         "\"../FRWb_escape.txt\", not a file name of the form FRWb_....txt."},
+        {"report name another of the tool's files", reportName("FRWb_condump_list.ini"),
+         "Error - The run record FRWb_setup.ini is damaged: line 10 (the report name) is "
+         "\"FRWb_condump_list.ini\", not a file name of the form FRWb_....txt."},
+        {"dump list missing",
+         [](const fs::path& main) { fs::remove(main / "FRWb_condump_list.ini"); },
+         "Error - The dump list FRWb_condump_list.ini could not be read (it does not exist), so "
+         "no console dump could be found."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
+        SCOPED_TRACE(c.what);
         Install in("worked_con3");
-        auto record = *core::readLines(in.main() / "FRWb_setup.ini");
-        record[9] = c.name;
-        core::writeLines(in.main() / "FRWb_setup.ini", record);
-        const auto toolFiles = in.toolFilesLeft();
-        const std::string list = readFile(in.main() / "FRWb_condump_list.ini");
+        c.damage(in.main());
+        std::map<std::string, std::string> run;
+        for (const auto& name : in.toolFilesLeft())
+            run[name] = readFile(in.main() / name);
+        const fs::path aside = in.setAsideFolder();
         ScriptedDialogs d;
-        d.expectMessage("Error - The run record FRWb_setup.ini is damaged: line 10 (the report "
-                        "name) is \"" +
-                        std::string(c.name) +
-                        "\", not a file name of the form FRWb_....txt.\r\n\r\nNo report was "
-                        "written.")
-            .expectMessage("CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nThe "
-                           "benchmark's files were kept in your CallOfDuty Directory, because no "
-                           "report of them was saved.");
+        d.expectMessage(c.fault +
+                        "\r\n\r\nNo report could be made of the benchmark, so its files were set "
+                        "aside whole in " +
+                        aside.string() + platform::folderSeparator() +
+                        " and removed from the game's folder.\r\n\r\n" + kClosing);
         ResultsOutcome out = makeResults(in.folders, d);
         EXPECT_FALSE(out.archived);
         EXPECT_FALSE(out.resultsloc || out.resultsText);
         EXPECT_FALSE(fs::exists(in.game.root / "FRWb_escape.txt"));
-        EXPECT_TRUE(platform::listFiles((in.tmp.path() / "app" / "User Results").string()).empty());
+        for (const auto& [name, bytes] : run)
+            EXPECT_EQ(readFile(aside / name), bytes) << name;
         EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
-        EXPECT_EQ(readFile(in.main() / "FRWb_condump_list.ini"), list);
-        // The run stays, marked as given back: no later press restores over the
-        // player's changes.
-        auto expected = toolFiles;
-        expected.erase(std::find(expected.begin(), expected.end(), bench::kBackupPendingFile));
-        expected.push_back(bench::kGivenBackFile);
-        std::sort(expected.begin(), expected.end());
-        auto left = in.toolFilesLeft();
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, expected);
-        EXPECT_FALSE(bench::backupPending(in.folders.mainFolder));
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+        EXPECT_TRUE(archivedReports(in.folders.appFolder).empty());
     }
 }
 
-TEST(MakeResults, MissingDumpListArchivesTheSetupAlone) {
+// A damaged dump costs its own figures: every other dump is reported, and the
+// dump is kept beside the report, byte for byte, before the clean-up. A dump cut
+// short of its runs is averaged over what it holds.
+TEST(MakeResults, DamagedDumpCostsItsOwnLineAndIsKeptBesideTheReport) {
+    struct Case {
+        const char* what;
+        const char* dump;
+        std::string bytes;
+        std::string why; // empty: the dump is sound and reported
+        std::string line;
+    };
+    const std::string mode = "MODE: 3, 640 x 480 fullscreen\n";
+    const std::string r = "1300 frames, 27.4 seconds: ";
+    const Case cases[] = {
+        {"emptied", "FRWb_3.lo", "", "is empty", ""},
+        {"no result line", "FRWb_3.lo", mode,
+         "holds no result line (\"<frames> frames, <time> seconds: <fps> fps\")", ""},
+        {"four results", "FRWb_3.lo",
+         mode + r + "48.0 fps\n" + r + "47.4 fps\n" + r + "47.8 fps\n" + r + "47.0 fps\n",
+         "holds 4 results instead of 3, one per run: some of them are not this benchmark's", ""},
+        {"cut to two results", "FRWb_3.lo", mode + r + "48.0 fps\n" + r + "47.4 fps\n", "",
+         "  (640x480)  48.0,  47.4,   AVERAGE FPS:   47.70\r\n"},
+        {"cut to one result", "FRWb_6.hi", "MODE: 6, 1024 x 768 fullscreen\n" + r + "30.1 fps\n",
+         "", " (1024x768)  30.1, \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in("worked_con3");
+        writeFile(in.main() / c.dump, c.bytes);
+        // The worked example with the dump's line replaced.
+        auto lines = core::splitLines(expectedReport());
+        const std::size_t at = std::string(c.dump) == "FRWb_3.lo" ? 15 : 20;
+        std::string report;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            report += i == at ? c.line : lines[i] + "\r\n";
+        ScriptedDialogs d;
+        const fs::path aside = in.unreportedFolder();
+        if (c.why.empty()) {
+            d.expectMessage(kClosing);
+        } else {
+            d.expectMessage("Error - The console dump " + std::string(c.dump) + " " + c.why +
+                            ".\r\n\r\nWhat it holds was left out of the report; every other "
+                            "console dump was compiled.")
+                .expectMessage("The console dumps that are in no report (" + std::string(c.dump) +
+                               ") were moved to " + aside.string() + platform::folderSeparator() +
+                               ", so nothing measured is lost.\r\n\r\n" + kClosing);
+        }
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_TRUE(out.archived);
+        EXPECT_EQ(readFile(in.archived()), report);
+        if (c.why.empty())
+            EXPECT_FALSE(fs::exists(aside));
+        else
+            EXPECT_EQ(readFile(aside / c.dump), c.bytes);
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+        EXPECT_EQ(archivedReports(in.folders.appFolder).size(), 1u);
+    }
+}
+
+// A dump that cannot be kept beside the report keeps the whole run in place,
+// given back; once the fault is mended, a second press finishes it.
+TEST(MakeResults, DumpThatCannotBeKeptBesideTheReportKeepsTheRun) {
     Install in("worked_con3");
-    fs::remove(in.main() / "FRWb_condump_list.ini");
+    writeFile(in.main() / "FRWb_3.lo", "");
+    const std::string skipped =
+        "Error - The console dump FRWb_3.lo is empty.\r\n\r\nWhat it holds was left out of the "
+        "report; every other console dump was compiled.";
     ScriptedDialogs d;
-    d.expectMessage("Error - The dump list FRWb_condump_list.ini could not be read (it does not "
-                    "exist), so the report holds no results.\r\n\r\nThe report keeps its header and "
-                    "setup.")
-        .expectMessage(kClosing);
-    ResultsOutcome out = makeResults(in.folders, d);
-    EXPECT_TRUE(out.archived);
-    EXPECT_EQ(readFile(in.archived()), firstLines(13));
+    d.expectMessage(skipped).expectMessageHolding(
+        std::string("CODconfig.bak has been restored to CODconfig.cfg\r\n\r\n") +
+        kRunKeptUnreported);
+    // An interrupted try archived the report, and another file stands where the
+    // dump goes.
+    ScriptedDialogs first;
+    first.expectMessage(skipped);
+    writeFile(in.archived(), compileReport(in.folders.mainFolder, first, core::codProfile()).text);
+    writeFile(in.unreportedFolder() / "FRWb_3.lo", "another file");
+    makeResults(in.folders, d);
+    EXPECT_EQ(readFile(in.unreportedFolder() / "FRWb_3.lo"), "another file");
+    EXPECT_TRUE(fs::exists(in.main() / "FRWb_3.lo"));
+    EXPECT_TRUE(fs::exists(in.main() / "FRWb_setup.ini"));
+    EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+    EXPECT_FALSE(bench::backupPending(in.folders.mainFolder));
+
+    fs::remove_all(in.unreportedFolder());
+    ScriptedDialogs again;
+    again.expectMessage(skipped).expectMessageHolding("were moved to");
+    makeResults(in.folders, again);
+    EXPECT_TRUE(in.toolFilesLeft().empty());
+    EXPECT_EQ(readFile(in.unreportedFolder() / "FRWb_3.lo"), "");
+    EXPECT_EQ(archivedReports(in.folders.appFolder).size(), 1u);
+}
+
+// A record or dumps folder left in the archive by a report deleted since is
+// never taken for a new report's: the name is taken while either is there.
+TEST(MakeResults, LeftoverCompanionOfADeletedReportTakesItsName) {
+    for (const char* leftover :
+         {"FRWb_120426_193005.system.json", "FRWb_120426_193005_unreported"}) {
+        SCOPED_TRACE(leftover);
+        Install in("worked_con3");
+        const fs::path archive = in.tmp.path() / "app" / "User Results";
+        writeFile(archive / leftover, "{\"report\": \"FRWb_120426_193005.txt\"}");
+        ScriptedDialogs d;
+        d.expectMessage(kClosing);
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_EQ(out.resultsloc, (archive / "FRWb_120426_193005_2.txt").string());
+        EXPECT_TRUE(fs::exists(archive / "FRWb_120426_193005_2.system.json"));
+        EXPECT_FALSE(fs::exists(archive / kReportName));
+    }
 }
 
 TEST(MakeResults, ReportThatCannotBeArchivedIsKeptUnderANameNoCleanUpTakes) {
@@ -289,8 +416,27 @@ TEST(MakeResults, EarlierReportsStayListed) {
 TEST(ClosingMessage, NamesFilesThatCouldNotBeRemoved) {
     bench::RestoreResult restored;
     restored.state = bench::RestoreState::Restored;
-    EXPECT_EQ(closingMessage(restored, {"FRWb_3.lo", "FRWb_lo.cfg"}, true, "/game/MAIN/"),
+    EXPECT_EQ(closingMessage(restored, {"FRWb_3.lo", "FRWb_lo.cfg"}, true, "/game/MAIN/", core::codProfile()),
               "CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nThese Framewise related "
               "files could not be removed from your CallOfDuty Directory: FRWb_3.lo, "
               "FRWb_lo.cfg.");
+}
+
+// RUN's compile of a run left waiting archives what Generate Results would: the
+// report, what measured it, and the dumps it could not hold.
+TEST(SettleEarlierRun, ArchivesTheReportWithItsSystemRecordAndUnreportedDumps) {
+    Install in("worked_con3");
+    writeFile(in.main() / "FRWb_6.hi", "");
+    ScriptedDialogs d;
+    d.expectMessageHolding(std::string(kEarlierSaved) + in.archived().string() + ".");
+    EXPECT_TRUE(settleEarlierRun(in.folders, d));
+    ASSERT_EQ(d.shown.size(), 1u);
+    const std::string told = d.shown[0].message.text;
+    EXPECT_NE(told.find("Error - The console dump FRWb_6.hi is empty."), std::string::npos) << told;
+    EXPECT_NE(told.find("were moved to"), std::string::npos) << told;
+    EXPECT_TRUE(fs::exists(in.tmp.path() / "app" / "User Results" /
+                           "FRWb_120426_193005.system.json"));
+    EXPECT_EQ(readFile(in.unreportedFolder() / "FRWb_6.hi"), "");
+    EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+    EXPECT_TRUE(in.toolFilesLeft().empty());
 }

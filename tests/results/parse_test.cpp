@@ -37,7 +37,7 @@ TEST(Average, ExactDecimalWithTiesToEven) {
         {{"0.1", "0.2"}, "0.15"},
         {{"12.", ".5"}, "6.25"},
         {{"99999.99", "99999.99", "99999.99"}, "99999.99"},
-        {{"123456789012345", "123456789012345"}, "123456789012345"},
+        {{"9999999999999.99", "9999999999999.99"}, "9999999999999.99"},
     };
     for (const auto& c : cases) {
         auto h = averageHundredths(c.figures);
@@ -58,6 +58,8 @@ TEST(Average, RefusesWhatIsNotAFigure) {
         {"48.0", "abc"},
         {"1234567890123456"},        // 16 digits
         {"123456789012345", "0.12"}, // fits alone, not together
+        // Its average, with two decimals, would have 17 digits: no report reads that back.
+        {"123456789012345", "123456789012345"},
         std::vector<std::string>(kMaxFigures + 1, "1"),
     };
     for (const auto& c : cases)
@@ -277,8 +279,10 @@ struct Row {
         names.push_back(name);
     }
     void listOnly(const std::string& name) { names.push_back(name); }
+    DumpNotes notes;
     RowResult write(DumpMode mode, int runs, ScriptedDialogs& d, std::string& report) {
-        return WriteResultLines(names, mode, runs, DumpFolder(dir.folder()), report, d);
+        return WriteResultLines(names, mode, runs, DumpFolder(dir.folder(), core::codProfile()),
+                                report, d, notes);
     }
 };
 
@@ -302,15 +306,19 @@ TEST(WriteResultLines, ThreePerDumpAveragesEachDumpsRuns) {
 }
 
 // Dumps that players' demos and interrupted or edited runs really produce: text
-// that looks like a result, dumps with too few or too many results, and CRs.
-TEST(WriteResultLines, ForgedShortLongAndCarriageReturnDumps) {
+// that looks like a result, dumps with too few or too many results, CRs, and
+// dumps that cannot be read at all. A dump that is not sound costs its own
+// figures only: it is named with its reason, and the sound dump after it is
+// still reported.
+TEST(WriteResultLines, DamagedDumpCostsItsOwnFiguresOnly) {
     struct Case {
         const char* what;
         DumpMode mode;
         int runs;
-        std::vector<std::string> dumps; // each after the 640x480 mode line
-        std::string message;            // empty: the row completes
-        std::string report;
+        std::vector<std::string> dumps; // each after the 640x480 mode line; "-": a bare text
+        std::string skipped;            // why the last dump was left out; empty: it is reported
+        std::string report;             // the lines of these dumps
+        std::size_t shortLines = 0;
     };
     const std::string three = result("48.0") + result("47.4") + result("47.8");
     const auto crlf = [](std::string text) {
@@ -323,8 +331,7 @@ TEST(WriteResultLines, ForgedShortLongAndCarriageReturnDumps) {
     std::string hundredAndOne;
     for (int i = 0; i < 101; ++i)
         hundredAndOne += result("47.0");
-    const std::string damaged = "Error - The console dump ";
-    const std::string kept = ".\r\n\r\nThe report keeps the lines written before it.";
+    const std::string notMine = ": some of them are not this benchmark's";
     const Case cases[] = {
         {"a chat line",
          DumpMode::ThreePerDump,
@@ -344,45 +351,6 @@ TEST(WriteResultLines, ForgedShortLongAndCarriageReturnDumps) {
          {"Player: " + forged + "\n" + result("48.0")},
          "",
          "  (640x480)  48.0,   AVERAGE FPS:  48.00\r\n"},
-        {"a chat line wrapped to a line of its own",
-         DumpMode::ThreePerDump,
-         3,
-         {result("48.0") + forged + "\n" + result("47.4") + result("47.8")},
-         damaged +
-             "FRWb_3_1.lo holds 4 results instead of 3, one per run: some of them are "
-             "not this benchmark's" +
-             kept,
-         "  (640x480) "},
-        {"a run's dump with a second result",
-         DumpMode::OnePerDump,
-         2,
-         {result("48.0"), forged + "\n" + result("47.4")},
-         damaged +
-             "FRWb_3_2.lo holds 2 results instead of 1: some of them are not this "
-             "benchmark's" +
-             kept,
-         "  (640x480)  48.0, "},
-        {"cut after the second result",
-         DumpMode::ThreePerDump,
-         3,
-         {result("48.0") + result("47.4")},
-         damaged + "FRWb_3_1.lo holds 2 results instead of 3, one per run: it is incomplete" + kept,
-         "  (640x480) "},
-        {"101 results",
-         DumpMode::ThreePerDump,
-         3,
-         {hundredAndOne},
-         damaged +
-             "FRWb_3_1.lo holds 101 results instead of 3, one per run: some of them are "
-             "not this benchmark's" +
-             kept,
-         "  (640x480) "},
-        {"101 results, no number of runs",
-         DumpMode::ThreePerDump,
-         0,
-         {hundredAndOne},
-         damaged + "FRWb_3_1.lo holds 101 results, more than the 100 that can be averaged" + kept,
-         "  (640x480) "},
         {"a lone CR in a chat line",
          DumpMode::ThreePerDump,
          3,
@@ -390,28 +358,154 @@ TEST(WriteResultLines, ForgedShortLongAndCarriageReturnDumps) {
          "",
          line3},
         {"CR LF line ends", DumpMode::ThreePerDump, 3, {"\r\n" + crlf(three)}, "", line3},
+        // Fewer results than runs: a run cut short is averaged over what it holds.
+        {"cut after the second result",
+         DumpMode::ThreePerDump,
+         3,
+         {result("48.0") + result("47.4")},
+         "",
+         "  (640x480)  48.0,  47.4,   AVERAGE FPS:   47.70\r\n",
+         1},
+        {"cut after the first result",
+         DumpMode::ThreePerDump,
+         3,
+         {result("48.0")},
+         "",
+         "  (640x480)  48.0, \r\n",
+         1},
+        {"a chat line wrapped to a line of its own",
+         DumpMode::ThreePerDump,
+         3,
+         {result("48.0") + forged + "\n" + result("47.4") + result("47.8")},
+         "holds 4 results instead of 3, one per run" + notMine,
+         ""},
         {"a CR that turns chat into a result line",
          DumpMode::ThreePerDump,
          3,
          {"Player: \r" + forged + "\n" + three},
-         damaged +
-             "FRWb_3_1.lo holds 4 results instead of 3, one per run: some of them are "
-             "not this benchmark's" +
-             kept,
-         "  (640x480) "},
+         "holds 4 results instead of 3, one per run" + notMine,
+         ""},
+        {"101 results",
+         DumpMode::ThreePerDump,
+         3,
+         {hundredAndOne},
+         "holds 101 results instead of 3, one per run" + notMine,
+         ""},
+        {"101 results, no number of runs",
+         DumpMode::ThreePerDump,
+         0,
+         {hundredAndOne},
+         "holds 101 results, more than the 100 that can be averaged",
+         ""},
+        {"a run's dump with a second result",
+         DumpMode::OnePerDump,
+         2,
+         {result("48.0"), forged + "\n" + result("47.4")},
+         "holds 2 results instead of 1" + notMine,
+         "  (640x480)  48.0,   AVERAGE FPS:  48.00\r\n",
+         1},
+        {"the first run's dump damaged",
+         DumpMode::OnePerDump,
+         2,
+         {forged + "\n" + result("48.0"), result("47.4")},
+         "holds 2 results instead of 1" + notMine,
+         "  (640x480)  47.4,   AVERAGE FPS:   47.40\r\n",
+         1},
+        {"empty", DumpMode::ThreePerDump, 3, {"-"}, "is empty", ""},
+        {"no mode line",
+         DumpMode::OnePerDump,
+         1,
+         {"-" + result("48.0")},
+         "has no screen mode line (\"MODE: n, W x H ...\"), and no other run of its setting "
+         "has one",
+         ""},
+        {"no mode line, three per dump",
+         DumpMode::ThreePerDump,
+         1,
+         {"-" + result("48.0")},
+         "has no screen mode line (\"MODE: n, W x H ...\")",
+         ""},
+        // The game clears its console between runs: only a setting's first dump
+        // shows the size, and a damaged one still gives it.
+        {"the size from the damaged first run",
+         DumpMode::OnePerDump,
+         2,
+         {forged + "\n" + result("48.0"), "-" + result("47.4")},
+         "holds 2 results instead of 1" + notMine,
+         "  (640x480)  47.4,   AVERAGE FPS:   47.40\r\n",
+         1},
+        {"no result",
+         DumpMode::ThreePerDump,
+         3,
+         {""},
+         "holds no result line (\"<frames> frames, <time> seconds: <fps> fps\")",
+         ""},
+        {"not a number",
+         DumpMode::ThreePerDump,
+         3,
+         {result("n/a")},
+         "has the result \"n/a\", which is not a number",
+         ""},
+        // Its average would have 16 digits, which no reader takes back.
+        {"a result too large to average",
+         DumpMode::ThreePerDump,
+         2,
+         {result("99999999999999.5") + result("99999999999998.0")},
+         "has a result too large to average (a report's average stays below 10000000000000)",
+         ""},
+        {"the largest result a report holds",
+         DumpMode::ThreePerDump,
+         2,
+         {result("9999999999999.9") + result("9999999999999.8")},
+         "",
+         "  (640x480) 9999999999999.9, 9999999999999.8,   AVERAGE FPS:  9999999999999.85 \r\n"},
     };
+    const std::string after = modeLine("1024", "768") + result("35.0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Row row;
-        for (std::size_t i = 0; i < c.dumps.size(); ++i)
-            row.add("FRWb_3_" + std::to_string(i + 1) + ".lo", modeLine("640", "480") + c.dumps[i]);
-        ScriptedDialogs d;
-        if (!c.message.empty()) d.expectMessage(c.message);
+        for (std::size_t i = 0; i < c.dumps.size(); ++i) {
+            const std::string& d = c.dumps[i];
+            const std::string text =
+                d.rfind("-", 0) == 0 ? d.substr(1) : modeLine("640", "480") + d;
+            row.add("FRWb_3_" + std::to_string(i + 1) + ".lo", text);
+        }
+        // A sound setting after it is reported all the same.
+        const int runs = c.mode == DumpMode::OnePerDump ? c.runs : 1;
+        for (int i = 1; i <= runs; ++i)
+            row.add("FRWb_6_" + std::to_string(i) + ".lo", after);
+        ScriptedDialogs d; // a row tells nothing of a dump it leaves out
         std::string report;
-        EXPECT_EQ(row.write(c.mode, c.runs, d, report),
-                  c.message.empty() ? RowResult::Completed : RowResult::Stopped);
-        EXPECT_EQ(report, c.report);
+        EXPECT_EQ(row.write(c.mode, c.runs, d, report), RowResult::Completed);
+        std::string next = " (1024x768) ";
+        for (int i = 0; i < runs; ++i)
+            next += " 35.0, ";
+        next += c.mode == DumpMode::OnePerDump ? "  AVERAGE FPS:  35.00\r\n" : "\r\n";
+        EXPECT_EQ(report, c.report + next);
+        // The one result of the setting after it is short of runs too.
+        EXPECT_EQ(row.notes.shortLines,
+                  c.shortLines + (c.mode == DumpMode::ThreePerDump && c.runs > 1 ? 1 : 0));
+        if (c.skipped.empty()) {
+            EXPECT_TRUE(row.notes.skipped.empty());
+        } else {
+            ASSERT_EQ(row.notes.skipped.size(), 1u);
+            EXPECT_EQ(row.notes.skipped[0].name.rfind("FRWb_3_", 0), 0u);
+            EXPECT_EQ(row.notes.skipped[0].why, c.skipped);
+        }
+        EXPECT_EQ(row.notes.reported.back(), "FRWb_6_" + std::to_string(runs) + ".lo");
     }
+}
+
+TEST(WriteResultLines, SkippedDumpsAreNamedInOneMessage) {
+    EXPECT_FALSE(skippedMessage({}));
+    EXPECT_EQ(*skippedMessage({{"FRWb_3.lo", "is empty"}}),
+              "Error - The console dump FRWb_3.lo is empty.\r\n\r\nWhat it holds was left out of "
+              "the report; every other console dump was compiled.");
+    EXPECT_EQ(*skippedMessage({{"FRWb_3.lo", "is empty"}, {"FRWb_6.lo", "is empty"}},
+                              kLeftOutOfSheet),
+              "Error - The console dump FRWb_3.lo is empty.\r\nError - The console dump FRWb_6.lo "
+              "is empty.\r\n\r\nWhat they hold was not typed; every other console dump was typed "
+              "into the spreadsheet.");
 }
 
 TEST(WriteResultLines, OnePerDumpGroupsRunsAndEndsAfterPlace36) {
@@ -441,7 +535,6 @@ TEST(WriteResultLines, StopsKeepTheBegunLine) {
         std::string report;
     };
     const std::string m640 = modeLine("640", "480");
-    const std::string kept = "\r\n\r\nThe report keeps the lines written before it.";
     const Case cases[] = {
         {"second run missing",
          DumpMode::OnePerDump,
@@ -461,42 +554,6 @@ TEST(WriteResultLines, StopsKeepTheBegunLine) {
          {{"FRWb_3.lo", m640 + result("48.0")}, {"FRWb_4.lo", ""}},
          kPrematureTermination,
          "  (640x480)  48.0, \r\n"},
-        {"path in the dump list",
-         DumpMode::ThreePerDump,
-         3,
-         {{"../FRWb_3.lo", ""}},
-         "Error - The dump list FRWb_condump_list.ini names \"../FRWb_3.lo\", which is not a "
-         "plain file name, so it was not opened." +
-             kept,
-         ""},
-        {"empty dump",
-         DumpMode::ThreePerDump,
-         3,
-         {{"FRWb_3.lo", "\r"}}, // shows nothing
-         "Error - The console dump FRWb_3.lo is empty." + kept,
-         ""},
-        {"no mode line",
-         DumpMode::OnePerDump,
-         1,
-         {{"FRWb_3_1.lo", result("48.0")}},
-         "Error - The console dump FRWb_3_1.lo has no screen mode line (\"MODE: n, W x H "
-         "...\")." +
-             kept,
-         ""},
-        {"no result",
-         DumpMode::ThreePerDump,
-         3,
-         {{"FRWb_3.lo", m640}},
-         "Error - The console dump FRWb_3.lo holds no result line (\"<frames> frames, <time> "
-         "seconds: <fps> fps\")." +
-             kept,
-         "  (640x480) "},
-        {"not a number",
-         DumpMode::ThreePerDump,
-         3,
-         {{"FRWb_3.lo", m640 + result("n/a")}},
-         "Error - The console dump FRWb_3.lo has the result \"n/a\", which is not a number." + kept,
-         "  (640x480) "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,10 +4,12 @@
 
 #include "core/textfile.h"
 #include "results/report.h"
+#include "results/report_chart.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -90,7 +92,7 @@ struct Bench {
     }
     std::string compile(ScriptedDialogs& d) {
         writeFile(tmp.path() / "FRWb_condump_list.ini", testing_support::crlf(listed));
-        return compileReport(tmp.folder(), d).text;
+        return compileReport(tmp.folder(), d, core::codProfile()).text;
     }
 };
 
@@ -113,7 +115,7 @@ TEST(ReportReader, ReportsCompiledFromBothDumpModesGiveTheirFigures) {
     for (const char* fixture : {"worked_con1", "worked_con3"}) {
         SCOPED_TRACE(fixture);
         ScriptedDialogs d;
-        auto text = compileReport(kData + fixture + "/", d).text;
+        auto text = compileReport(kData + fixture + "/", d, core::codProfile()).text;
         EXPECT_EQ(rowsOf(mustRead(text)), kWorkedRows);
     }
 }
@@ -184,19 +186,19 @@ TEST(ReportReader, EveryShapeTheWriterProduces) {
          {{"Normal", "640", "480", {"47.0"}, "", false}},
          true,
          {"Normal 640x480"}},
-        {"a dump without results: the line stops after its label",
+        {"a dump without results: left out, the setting did not run",
          [&](ScriptedDialogs& d) {
              d.expectMessage(
                  "Error - The console dump FRWb_3.lo holds no result line (\"<frames> frames, "
-                 "<time> seconds: <fps> fps\").\r\n\r\nThe report keeps the lines written "
-                 "before it.");
+                 "<time> seconds: <fps> fps\").\r\n\r\nWhat it holds was left out of the "
+                 "report; every other console dump was compiled.");
              Bench b("con3", {"Normal"}, {"640x480"}, "3");
              b.dump("FRWb_3.lo", "640 x 480", {});
              return b.compile(d);
          },
          {"640x480"},
-         {{"Normal", "640", "480", {}, "", false}},
-         true,
+         {},
+         false,
          {"Normal 640x480"}},
         {"the first dump of a level missing: the heading alone",
          [&](ScriptedDialogs& d) {
@@ -419,4 +421,30 @@ TEST(ReportTableFormats, AReportThatLacksSettingsSaysWhichEverywhere) {
     EXPECT_NE(
         reportCsv(t).find("\r\nmine.txt,bench1,\"Sunday, January 02, 2033  04:05:06 AM\",High"),
         std::string::npos);
+}
+
+// A setting the game cut short of its runs is averaged over what it holds; the
+// report's readers flag it, so its figures are not taken for a whole setting's.
+TEST(ReportTableFormats, ASettingShortOfRunsIsFlaggedEverywhere) {
+    ScriptedDialogs d;
+    Bench b("con3", {"Normal"}, {"640x480", "1024x768"}, "3");
+    b.dump("FRWb_3.lo", "640 x 480", {"48.0", "47.0"});
+    b.dump("FRWb_6.lo", "1024 x 768", {"35.0", "35.5", "36.0"});
+    const auto t = mustRead(b.compile(d));
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0].average, "47.50");
+    EXPECT_TRUE(shortOfRuns(t, t.rows[0]));
+    EXPECT_FALSE(shortOfRuns(t, t.rows[1]));
+    const std::string csv = reportCsv(t);
+    EXPECT_NE(csv.find("Normal,640,480,48.0,47.0,,47.50,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",short of runs\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("short of runs"), csv.rfind("short of runs")) << csv;
+    const std::string json = reportJson(t);
+    EXPECT_NE(json.find("\"figures\": [48.0, 47.0], \"average\": 47.50,"), std::string::npos) << json;
+    EXPECT_NE(json.find(", \"short\": true}"), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"short\""), json.rfind("\"short\"")) << json;
+    const auto chart = results::chartOf(t);
+    EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(),
+                        "Normal 640x480: 2 of 3 runs, the others were cut short"),
+              chart.notes.end());
 }

@@ -93,12 +93,14 @@ TEST(SystemRecord, WrittenBesideTheReportReadBackAndNeverOverAnotherFile) {
     EXPECT_FALSE(isSystemRecordName("FRWb_120426_193005.txt"));
 
     SystemRecord r;
+    r.set("report", "FRWb_120426_193005.txt");
     r.set("renderer", "llvmpipe (LLVM 15.0.6, 256 bits)");
     r.set("comment", std::string("caf\xe9 \"quoted\" \\ back"));
     r.set("custom settings", "");
     std::string why;
     ASSERT_TRUE(writeSystemRecord(path, r, why)) << why;
     EXPECT_EQ(readFile(path), "{\r\n"
+                              "  \"report\": \"FRWb_120426_193005.txt\",\r\n"
                               "  \"renderer\": \"llvmpipe (LLVM 15.0.6, 256 bits)\",\r\n"
                               "  \"comment\": \"caf\\u00e9 \\\"quoted\\\" \\\\ back\",\r\n"
                               "  \"custom settings\": \"\"\r\n"
@@ -106,12 +108,21 @@ TEST(SystemRecord, WrittenBesideTheReportReadBackAndNeverOverAnotherFile) {
     auto back = readSystemRecord(report);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->fields, r.fields);
+    // A record is only its own report's: one left by a report deleted since, or
+    // without a name, is not taken for another's.
+    std::filesystem::create_directory(tmp.path() / "stale");
+    for (const char* named : {"FRWb_120426_193005_2.txt", ""}) {
+        const std::string other = (tmp.path() / "stale" / "other").string() + named + ".txt";
+        SystemRecord stale = r;
+        if (*named) stale.set("report", named);
+        else stale.fields.erase(stale.fields.begin());
+        ASSERT_TRUE(writeSystemRecord(systemRecordPath(other), stale, why)) << why;
+        EXPECT_FALSE(readSystemRecord(other)) << named;
+    }
     // Only the record is left: no scratch file beside it.
     std::size_t files = 0;
-    for (const auto& e : fs::directory_iterator(tmp.folder())) {
-        (void)e;
-        ++files;
-    }
+    for (const auto& e : fs::directory_iterator(tmp.folder()))
+        if (e.is_regular_file()) ++files;
     EXPECT_EQ(files, 1u);
 
     // An existing file, or a link planted under the name, is never written.

@@ -263,7 +263,7 @@ TEST(SheetExport, NamesPastARowsPlacesAreToldAsGenerateResultsTellsThem) {
 
     ScriptedDialogs reportDialogs;
     reportDialogs.expectMessage(leftOut);
-    const auto report = results::compileReport(b.folders.mainFolder, reportDialogs);
+    const auto report = results::compileReport(b.folders.mainFolder, reportDialogs, core::codProfile());
     std::size_t lines = 0;
     for (auto at = report.text.find("AVERAGE FPS"); at != std::string::npos;
          at = report.text.find("AVERAGE FPS", at + 1))
@@ -487,48 +487,85 @@ TEST(SheetExport, MissingBackupIsSaidOnceAndTheExportGoesOn) {
     b.press();
 }
 
-TEST(SheetExport, BadDumpStopsTheExportWithOneMessageNamingIt) {
-    const std::string typedStays = "\r\n\r\nThe export stopped there. What was typed before "
-                                   "stays in the spreadsheet.";
+TEST(SheetExport, MissingDumpStopsTheExportWithOneMessageNamingIt) {
+    Bench b;
+    b.record("con1", {"Normal"}, {"640x480"}, "1");
+    writeFile(b.main() / bench::kDumpListFile, crlf({"FRWb_3_1.lo"}));
+    // A dump outside the main folder is never read, even when it is there.
+    writeFile(b.game.root / "FRWb_3_1.lo", dump("640", "480", {"48.0"}));
+    b.dialogs.expectMessage(results::kRestored)
+        .expectMessage(std::string(results::kDamagedDump) +
+                       "FRWb_3_1.lo is missing: the benchmark stopped before writing it.\r\n\r\n"
+                       "The export stopped there. What was typed before stays in the "
+                       "spreadsheet.");
+    b.press();
+    EXPECT_EQ(levelBlocks(b.keys.sent), header("NORMAL Configuration File Settings:"));
+}
+
+// A damaged dump costs its own figures, as in the report: the export types every
+// other dump and names the one it left out at the end.
+TEST(SheetExport, DamagedDumpIsLeftOutAndTheExportGoesOn) {
     struct Case {
         const char* mode;
-        std::string name, text; // the Normal row's only dump; "" text: not written
-        std::string message;
+        std::string name, text; // the first setting's dump
+        std::string why;
     };
-    const std::string damaged = results::kDamagedDump;
     const Case cases[] = {
-        {"con1", "FRWb_3_1.lo", "",
-         damaged + "FRWb_3_1.lo is missing: the benchmark stopped before writing it."},
-        {"con1", "FRWb_3_1.lo", "]condump\n",
-         damaged + "FRWb_3_1.lo has no screen mode line " + "(\"MODE: n, W x H ...\")."},
+        {"con1", "FRWb_3_1.lo", "1300 frames, 27.4 seconds: 48.0 fps\n",
+         "has no screen mode line (\"MODE: n, W x H ...\"), and no other run of its setting "
+         "has one"},
         {"con1", "FRWb_3_1.lo", dump("640", "480", {}),
-         damaged + "FRWb_3_1.lo holds no result line (\"<frames> frames, <time> seconds: "
-                   "<fps> fps\")."},
+         "holds no result line (\"<frames> frames, <time> seconds: <fps> fps\")"},
+        {"con1", "FRWb_3_1.lo", "", "is empty"},
         {"con3", "FRWb_3.lo", dump("640", "480", {"48.0", "4x.5"}),
-         damaged + "FRWb_3.lo has the result \"4x.5\", which is not a number."},
+         "has the result \"4x.5\", which is not a number"},
+        {"con3", "FRWb_3.lo", dump("640", "480", {"48.0", "47.0"}),
+         "holds 2 results instead of 1, one per run: some of them are not this benchmark's"},
         {"con1", "../FRWb_3_1.lo", "",
-         std::string(results::kDumpListTrouble) + bench::kDumpListFile +
-             " names \"../FRWb_3_1.lo\", which is not a plain file name, so it was not opened."},
+         "is named in FRWb_condump_list.ini by a path, not a plain file name, so it was not "
+         "opened"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " " + c.text);
+        const bool three = std::string(c.mode) == "con3";
         Bench b;
-        b.record(c.mode, {"Normal"}, {"640x480"}, "1");
-        writeFile(b.main() / bench::kDumpListFile, crlf({c.name}));
-        if (!c.text.empty()) writeFile(b.main() / c.name, c.text);
-        // A dump outside the main folder is never read, even when it is there.
+        b.record(c.mode, {"Normal"}, {"640x480", "1024x768"}, "1");
+        const std::string next = three ? "FRWb_6.lo" : "FRWb_6_1.lo";
+        writeFile(b.main() / bench::kDumpListFile, crlf({c.name, next}));
+        if (core::isPlainName(c.name)) writeFile(b.main() / c.name, c.text);
+        writeFile(b.main() / next, dump("1024", "768", {"35.0"}));
         writeFile(b.game.root / "FRWb_3_1.lo", dump("640", "480", {"48.0"}));
-        b.dialogs.expectMessage(results::kRestored).expectMessage(c.message + typedStays);
+        b.dialogs.expectMessage(results::kRestored)
+            .expectMessage(std::string(results::kDamagedDump) + c.name + " " + c.why +
+                           ".\r\n\r\nWhat it holds was not typed; every other console dump was "
+                           "typed into the spreadsheet.");
         b.press();
-        const auto after = levelBlocks(b.keys.sent);
-        const auto head = header("NORMAL Configuration File Settings:");
-        // The header was typed; the label only when the dump gave one, then nothing more.
-        ASSERT_GE(after.size(), head.size());
-        EXPECT_EQ(std::vector<Sent>(after.begin(), after.begin() + 4), head);
-        EXPECT_LE(after.size(), head.size() + 4);
-        for (const auto& s : after)
-            EXPECT_NE(s.text, "48.0");
+        const std::vector<Sent> emptyRow{D, H};
+        const auto expected =
+            three ? join({header("NORMAL Configuration File Settings:"),
+                          {w("(1024x768) "), R, w("35.0"), R, D, D, H}, emptyRow, emptyRow,
+                          emptyRow, emptyRow})
+                  : join({header("NORMAL Configuration File Settings:"),
+                          {w("(1024x768) "), R, w("35.0"), R, w("AVERAGE:"), R, w("35"), D, H},
+                          kSkippedRow, kSkippedRow, kSkippedRow, kSkippedRow});
+        EXPECT_EQ(levelBlocks(b.keys.sent), expected);
     }
+}
+
+// A setting cut short of its runs is typed with what it holds and averaged over
+// it, as the report does.
+TEST(SheetExport, SettingShortOfRunsIsAveragedOverWhatItHolds) {
+    Bench b;
+    b.record("con3", {"Normal"}, {"640x480"}, "3");
+    b.dumps({{"FRWb_3.lo", dump("640", "480", {"48.0", "47.0"})}});
+    b.dialogs.expectMessage(results::kRestored);
+    b.press();
+    const std::vector<Sent> emptyRow{D, H};
+    EXPECT_EQ(levelBlocks(b.keys.sent),
+              join({header("NORMAL Configuration File Settings:"),
+                    {w("(640x480) "), R, w("48.0"), R, w("47.0"), R, w("AVERAGE:"), R, w("47.5"),
+                     D, H},
+                    emptyRow, emptyRow, emptyRow, emptyRow}));
 }
 
 TEST(SheetExport, DecliningToLocateTheSpreadsheetRestoresAndTypesNothing) {

@@ -34,6 +34,10 @@ ScriptedDialogs& ScriptedDialogs::expectMessage(const std::string& text, core::A
     script_.push_back({Kind::Message, text, answer, false});
     return *this;
 }
+ScriptedDialogs& ScriptedDialogs::expectMessageHolding(const std::string& part) {
+    script_.push_back({Kind::Message, part, core::Answer::Ok, false, true});
+    return *this;
+}
 ScriptedDialogs& ScriptedDialogs::expectInput(const std::string& answer) {
     script_.push_back({Kind::Input, answer, core::Answer::Ok, false});
     return *this;
@@ -70,7 +74,10 @@ core::Answer ScriptedDialogs::message(const core::Message& m) {
     }
     auto step = script_.front();
     script_.pop_front();
-    EXPECT_EQ(step.text, m.text) << "message box text";
+    if (step.part)
+        EXPECT_NE(m.text.find(step.text), std::string::npos) << "message box text: " << m.text;
+    else
+        EXPECT_EQ(step.text, m.text) << "message box text";
     return step.answer;
 }
 

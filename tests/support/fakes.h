@@ -35,6 +35,8 @@ public:
 
     // A message box whose text equals text exactly; answered with answer.
     ScriptedDialogs& expectMessage(const std::string& text, core::Answer answer = core::Answer::Ok);
+    // A message box whose text holds part, for texts that carry the system's own words.
+    ScriptedDialogs& expectMessageHolding(const std::string& part);
     // An input box answered with text (an empty text is what a cancel gives).
     ScriptedDialogs& expectInput(const std::string& answer);
     // A file dialog in which the user picks path.
@@ -65,6 +67,7 @@ private:
         std::string text;
         core::Answer answer = core::Answer::Ok;
         bool cancel = false;
+        bool part = false;
     };
     std::deque<Step> script_;
     std::map<core::FileDialog, std::string> lastChoice_;
