@@ -173,23 +173,35 @@ std::vector<std::string> cleanUp(const std::string& mainFolder,
 // originals stay for the clean-up to remove. Empty when all are there, else why not.
 std::string copyAside(const std::string& mainFolder, const std::vector<std::string>& names,
                       const std::string& folder) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::create_directories(core::fsPath(folder), ec);
+    const bool made = fs::create_directories(core::fsPath(folder), ec);
     if (ec) return "the folder " + folder + " could not be made (" + ec.message() + ")";
+    // A try that fails takes back what it copied, so no partial copy is ever
+    // taken for the run.
+    std::vector<fs::path> copied;
+    auto fail = [&](std::string why) {
+        std::error_code ignored;
+        for (const auto& p : copied)
+            fs::remove(p, ignored);
+        if (made) fs::remove(core::fsPath(folder), ignored);
+        return why;
+    };
     for (const auto& name : names) {
         std::string why;
         auto bytes = core::readAll(core::fsPath(mainFolder + name), &why);
-        if (!bytes) return name + " could not be read (" + why + ")";
+        if (!bytes) return fail(name + " could not be read (" + why + ")");
         const auto target = core::fsPath(folder + name);
         switch (core::writeNewFile(target, *bytes, &why)) {
         case core::Placed::Written:
+            copied.push_back(target);
             break;
         case core::Placed::Taken:
             if (core::readAll(target) != bytes)
-                return "another file stands under the name " + folder + name;
+                return fail("another file stands under the name " + folder + name);
             break;
         case core::Placed::Failed:
-            return name + " could not be copied to " + folder + " (" + why + ")";
+            return fail(name + " could not be copied to " + folder + " (" + why + ")");
         }
     }
     return {};
@@ -286,12 +298,18 @@ SetAside setRunAside(const core::GameFolders& folders) {
     }
 }
 
+// cannotCompile: why no report can be made; empty when one was made and could
+// not be saved, which the player has been told.
 std::string setAsideText(const std::string& cannotCompile, const SetAside& aside) {
+    const std::string lead = cannotCompile.empty()
+                                 ? std::string("No report of the benchmark could be saved")
+                                 : cannotCompile + kParagraph +
+                                       "No report could be made of the benchmark";
     if (aside.folder.empty())
-        return cannotCompile + kParagraph + "No report could be made of the benchmark, and its " +
-               "files could not be set aside in the results folder (" + aside.why + ").";
-    return cannotCompile + kParagraph + "No report could be made of the benchmark, so its files " +
-           "were set aside whole in " + aside.folder + " and removed from the game's folder.";
+        return lead + ", and its files could not be set aside in the results folder (" +
+               aside.why + ").";
+    return lead + ", so its files were set aside whole in " + aside.folder +
+           " and removed from the game's folder.";
 }
 
 // What measured the report, beside it. The report stands without it, as an
@@ -401,6 +419,13 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             if (reportSaved) out.resultsloc = saved.saved.path;
             if (!saved.trouble.empty()) core::tell(dialogs, saved.trouble);
             keepRun = !reportSaved;
+            if (!reportSaved) {
+                // Its name or the folders refuse it: the run is set aside whole, so
+                // that nothing measured is lost and no new RUN is blocked by it.
+                const SetAside aside = setRunAside(folders);
+                keepRun = aside.folder.empty();
+                if (!keepRun) beforeClosing = setAsideText({}, aside);
+            }
             if (saved.archived) {
                 if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                     core::tell(dialogs, why);
@@ -477,25 +502,30 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
             writeWorkingCopy(mainFolder + report.name, report.text);
             const Archiving saved = archive(folders, report);
             if (saved.saved.path.empty()) {
-                core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph + saved.trouble +
-                                        compiling.joined() + unchanged);
-                return false;
-            }
-            text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
-            if (!saved.trouble.empty()) text += kParagraph + saved.trouble;
-            if (saved.archived) {
-                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
-                    text += kParagraph + why;
-                const Unreported unreported =
-                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
-                if (!unreported.told.empty()) text += kParagraph + unreported.told;
-                if (unreported.failed) {
-                    core::tell(dialogs, text + unchanged);
+                const SetAside aside = setRunAside(folders);
+                if (aside.folder.empty()) {
+                    core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph +
+                                            saved.trouble + compiling.joined() + unchanged);
                     return false;
                 }
-            } else if (!unreportedDumps(mainFolder, game, report.dumps).empty()) {
-                core::tell(dialogs, text + kParagraph + kRunKeptUnreported + unchanged);
-                return false;
+                text = saved.trouble + compiling.joined() + kParagraph + setAsideText({}, aside);
+            } else {
+                text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
+                if (!saved.trouble.empty()) text += kParagraph + saved.trouble;
+                if (saved.archived) {
+                    if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
+                        text += kParagraph + why;
+                    const Unreported unreported =
+                        keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                    if (!unreported.told.empty()) text += kParagraph + unreported.told;
+                    if (unreported.failed) {
+                        core::tell(dialogs, text + unchanged);
+                        return false;
+                    }
+                } else if (!unreportedDumps(mainFolder, game, report.dumps).empty()) {
+                    core::tell(dialogs, text + kParagraph + kRunKeptUnreported + unchanged);
+                    return false;
+                }
             }
         }
         const auto restore = bench::giveConfigBack(mainFolder, false, game);

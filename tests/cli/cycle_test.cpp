@@ -266,15 +266,81 @@ TEST(CliCycle, ResultsCompilesARunStartedWithoutWaiting) {
     EXPECT_EQ(again.err, std::string(results::kNoResults) + "\n");
 }
 
-TEST(CliCycle, DamagedDumpIsToldByItsStatus) {
-    Install in;
-    ASSERT_EQ(in.cli("run " + in.gameArg() + " " + kChoices + " --yes").status, cli::kOk);
-    ASSERT_TRUE(in.quit());
-    writeFile(in.game.main() / "FRWb_6.lo", "");
-    auto o = in.cli("results " + in.gameArg());
-    EXPECT_EQ(o.status, cli::kDamaged) << o.err;
-    EXPECT_TRUE(has(o.err, "Error - The console dump FRWb_6.lo is empty.")) << o.err;
-    EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
+// Every figure of every dump the game wrote stays: in an archived report, or in
+// the dump itself, kept whole in the archive. A damaged dump costs its own line,
+// and the command's status says something was wrong.
+TEST(CliCycle, DamagedRunsLoseNoMeasuredFigure) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& main)> damage;
+        int status;
+    };
+    const auto keepResults = [](const char* dump, int keep, int add) {
+        return [=](const fs::path& main) {
+            std::string text, line;
+            int results = 0;
+            for (const auto& l : lf(readFile(main / dump))) {
+                if (has(l, " fps") && ++results > keep) continue;
+                text += l + "\n";
+            }
+            for (int i = 0; i < add; ++i)
+                text += "1300 frames, 27.4 seconds: 12.3 fps\n";
+            writeFile(main / dump, text);
+        };
+    };
+    const Case cases[] = {
+        {"the first dump emptied", [](const fs::path& m) { writeFile(m / "FRWb_3.lo", ""); },
+         cli::kDamaged},
+        {"the first dump cut to two of its results", keepResults("FRWb_3.lo", 2, 0), cli::kOk},
+        {"the first dump given a fourth result", keepResults("FRWb_3.lo", 3, 1), cli::kDamaged},
+        {"the last dump without its result lines", keepResults("FRWb_6.hi", 0, 0),
+         cli::kDamaged},
+        {"the run record's report name broken",
+         [](const fs::path& m) {
+             auto record = *core::readLines(m / "FRWb_setup.ini");
+             record[9] = "broken";
+             core::writeLines(m / "FRWb_setup.ini", record);
+         },
+         cli::kDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in;
+        ASSERT_EQ(in.cli("run " + in.gameArg() + " " + kChoices + " --yes").status, cli::kOk);
+        ASSERT_TRUE(in.quit());
+        c.damage(in.game.main());
+        // The dumps as they stand when the results are compiled.
+        std::map<std::string, std::string> measured;
+        for (const auto& name : in.toolFilesLeft())
+            if (name.find(".ini") == std::string::npos && name.find(".cfg") == std::string::npos)
+                measured[name] = readFile(in.game.main() / name);
+        ASSERT_EQ(measured.size(), 4u);
+
+        auto o = in.cli("results " + in.gameArg());
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_TRUE(in.toolFilesLeft().empty()) << o.err;
+        EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
+        // Everything the archive holds: reports, and files kept in its folders.
+        std::string reports;
+        std::map<std::string, std::string> kept;
+        for (const auto& e : fs::recursive_directory_iterator(in.archive())) {
+            if (!e.is_regular_file()) continue;
+            if (e.path().parent_path() == in.archive())
+                reports += readFile(e.path());
+            else
+                kept[e.path().filename().string()] = readFile(e.path());
+        }
+        for (const auto& [name, bytes] : measured) {
+            SCOPED_TRACE(name);
+            if (kept.count(name) && kept[name] == bytes) continue; // kept whole, as it stood
+            for (const auto& line : lf(bytes)) {
+                const auto at = line.find("seconds: ");
+                if (at == std::string::npos) continue;
+                const std::string figure = line.substr(at + 9, line.find(" fps") - at - 9);
+                EXPECT_TRUE(has(reports, " " + figure + ",")) << figure << " is lost\n" << o.err;
+            }
+        }
+    }
 }
 
 TEST(CliCycle, WaitGivesUpOnAGameThatWritesNoDumpAndLeavesItRunning) {

@@ -158,7 +158,9 @@ TEST(PlayerSequence, ReportKeptInTheMainFolderSurvivesTheNextRun) {
     EXPECT_EQ(readFile(keptPath), report);
 }
 
-TEST(PlayerSequence, RunWhoseReportCannotBeWrittenKeepsItsDumpsAndRecord) {
+// A run no report can be made of is set aside whole in the archive, the player's
+// config is given back, and the main folder is left clean for the next RUN.
+TEST(PlayerSequence, RunWhoseReportCannotBeWrittenIsSetAsideWhole) {
     struct Damage {
         const char* what;
         std::string reportName;
@@ -177,16 +179,23 @@ TEST(PlayerSequence, RunWhoseReportCannotBeWrittenKeepsItsDumpsAndRecord) {
         core::writeLines(p.main() / "FRWb_setup.ini", record);
         const auto before = p.runFiles();
         p.generate();
-        EXPECT_EQ(p.runFiles(), before);
+        const auto aside = p.setAside();
+        ASSERT_EQ(aside.size(), 1u) << p.dialogs.all();
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(aside.begin()->second.at(name), bytes) << name;
+        EXPECT_TRUE(p.runFiles().empty());
         EXPECT_TRUE(p.reportFiles().empty());
         EXPECT_EQ(p.config(), p.userConfig);
-        EXPECT_EQ(last(p),
-                  "CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nThe benchmark's files "
-                  "were kept in your CallOfDuty Directory, because no report of them was saved.");
+        EXPECT_NE(p.dialogs.all().find("were set aside whole in"), std::string::npos)
+            << p.dialogs.all();
+        EXPECT_NE(last(p).find("CODconfig.bak has been restored to CODconfig.cfg"),
+                  std::string::npos);
+        p.walk({Step::RunYes, Step::Generate});
+        EXPECT_EQ(p.reportFiles().size(), 1u);
     }
 }
 
-TEST(PlayerSequence, DumpListWithLineFeedsAloneIsAnErrorAndNothingIsDeleted) {
+TEST(PlayerSequence, DumpListWithLineFeedsAloneIsAnErrorAndTheRunIsSetAside) {
     Player p;
     p.walk({Step::RunYes});
     const fs::path list = p.main() / "FRWb_condump_list.ini";
@@ -201,7 +210,10 @@ TEST(PlayerSequence, DumpListWithLineFeedsAloneIsAnErrorAndNothingIsDeleted) {
                              0),
               0u)
         << p.dialogs.all();
-    EXPECT_EQ(p.runFiles(), before);
+    const auto aside = p.setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    for (const auto& [name, text] : before)
+        EXPECT_EQ(aside.begin()->second.at(name), text) << name;
     EXPECT_TRUE(p.reportFiles().empty());
 }
 

@@ -482,7 +482,7 @@ class Player {
             // Set aside, or still in the main folder.
             auto runNow = runFiles();
             for (const auto& [folder, files] : asideNow)
-                if (!asideBefore.count(folder)) runNow = files;
+                if (!asideBefore.count(folder) && !runNow.count("FRWb_setup.ini")) runNow = files;
             for (const auto& [name, bytes] : runBefore)
                 EXPECT_TRUE(runNow.count(name) && runNow.at(name) == bytes)
                     << trace << "\n"
