@@ -389,6 +389,7 @@ int Command::run(const RunOptions& o) {
 
     if (o.yes) dialogs_.answers[named(kWarningTitle)] = {core::Answer::Yes, "--yes"};
     dialogs_.inputAnswer = o.comment;
+    dialogs_.compilesItself = o.wait;
     KeepingLauncher launcher(s_);
     auto outcome = bench::runCommand(
         game->folders, choices, custom, dialogs(), launcher, s_.clock,
@@ -463,6 +464,9 @@ int Command::compile(const core::GameFolders& folders) {
         if (!text.empty() && text.back() != '\n') s_.out << '\n';
         s_.out.flush();
     }
+    if (dialogs_.showed(results::kNoResults))
+        say("No benchmark waits to be compiled in " + folders.mainFolder +
+            ". Start one with: framewise-cli run --yes --wait");
     return statusOfMessages(dialogs_.shown, *profile_);
 }
 

@@ -43,17 +43,36 @@ std::string cliWording(const std::string& windowText) {
     return text;
 }
 
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
 core::Answer StreamDialogs::message(const core::Message& m) {
     shown.push_back(m.text);
     if (m.title != core::kProgramTitle) err_ << m.title << ":\n";
-    err_ << plainLines(cliWording(m.text)) << "\n";
+    const auto answered = answers.find(m.title);
+    // What the window's warning says of itself holds for the command only once it
+    // is answered, and "run framewise-cli results" only when nothing compiles them.
+    std::string text = cliWording(m.text);
+    if (m.buttons != core::Buttons::Ok && answered == answers.end())
+        replaceAll(text, "Framewise has made a backup of this file.",
+                   "Framewise makes a backup of this file once you answer Yes.");
+    if (compilesItself)
+        replaceAll(text, "you will need to run\r\nframewise-cli results to generate results.",
+                   "framewise-cli waits for it\r\nand generates the results.");
+    err_ << plainLines(text) << "\n";
     if (m.buttons == core::Buttons::Ok) {
         err_.flush();
         return core::Answer::Ok;
     }
     core::Answer answer =
         m.buttons == core::Buttons::YesNoCancel ? core::Answer::Cancel : core::Answer::No;
-    if (auto it = answers.find(m.title); it != answers.end()) {
+    if (auto it = answered; it != answers.end()) {
         answer = it->second.answer;
         err_ << "(answered "
              << (answer == core::Answer::Yes  ? "Yes"

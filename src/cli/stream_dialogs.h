@@ -24,6 +24,8 @@ class StreamDialogs : public core::Dialogs {
     std::map<std::string, Answer> answers;
     // The answer to the one-line input box; its default text when not given.
     std::optional<std::string> inputAnswer;
+    // The command waits for the game and compiles its results itself (run --wait).
+    bool compilesItself = false;
 
     core::Answer message(const core::Message& m) override;
     std::string inputBox(const std::string& prompt, const std::string& title,

@@ -210,6 +210,11 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
     };
     const std::vector<Case> cases{
         {"the warning without --yes", {}, "", cli::kRefused, "give --yes"},
+        // Unanswered, nothing was backed up yet; with --wait the command compiles.
+        {"the warning says the backup comes with Yes", {}, "", cli::kRefused,
+         "Framewise makes a backup of this file once you answer Yes."},
+        {"the warning with --wait says the command compiles", {}, " --yes --wait", cli::kOk,
+         "framewise-cli waits for it\nand generates the results."},
         // The window's words name its buttons; here the command to run.
         {"the warning names the command that compiles",
          {},
@@ -263,7 +268,8 @@ TEST(CliCycle, ResultsCompilesARunStartedWithoutWaiting) {
 
     auto again = in.cli("results " + in.gameArg());
     EXPECT_EQ(again.status, cli::kNoResults);
-    EXPECT_EQ(again.err, std::string(results::kNoResults) + "\n");
+    EXPECT_EQ(again.err, std::string(results::kNoResults) + "\nNo benchmark waits to be compiled in " +
+                             in.game.main().string() + "/. Start one with: framewise-cli run --yes --wait\n");
 }
 
 // Every figure of every dump the game wrote stays: in an archived report, or in

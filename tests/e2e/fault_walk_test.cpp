@@ -316,7 +316,7 @@ struct Rules {
 };
 
 // What became of the waiting run before the struck command.
-enum class Waiting { Sound, DamagedDumps, DamagedRecord };
+enum class Waiting { Sound, DamagedDumps, DamagedRecord, NoDump };
 
 struct Scenario {
     const char* name;
@@ -359,6 +359,15 @@ class FaultWalk : public ::testing::Test {
             for (std::string line; std::getline(dump, line);)
                 if (!has(line, " fps") || ++results <= 2) cut += line + "\n";
             writeFile(main / "FRWb_3.hi", cut);
+        } else if (waiting == Waiting::NoDump) {
+            // Its game quit before it wrote a dump: nothing of it was measured.
+            for (const char* dump : {"FRWb_3.lo", "FRWb_3.hi"})
+                fs::remove(main / dump);
+            std::istringstream log(readFile(work / "played.log"));
+            std::string kept;
+            for (std::string line; std::getline(log, line);)
+                if (!has(line, " waiting")) kept += line + "\n";
+            writeFile(work / "played.log", kept);
         } else if (waiting == Waiting::DamagedRecord) {
             auto record = *core::readLines(main / "FRWb_setup.ini");
             record[record.size() - 3] = "not a report's name";
@@ -443,6 +452,8 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
         {"Generate Results of a run with a damaged record", "results", Waiting::DamagedRecord},
         {"RUN over a run with a damaged record", "run " + kChoices + " --comment struck",
          Waiting::DamagedRecord},
+        {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
+         Waiting::NoDump},
     };
     const char* modes[] = {"kill", "enospc", "eio"};
     const auto start = std::chrono::steady_clock::now();
