@@ -280,7 +280,7 @@ TEST_F(WindowTest, RunGenerateResultsAndExportAreRefusedWhileAnotherCopyWorksInT
     const auto before = namesIn(game.main());
     for (const char* button : {"RUN", "MakeResults", "GenerateEXCEL"}) {
         SCOPED_TRACE(button);
-        dialogs.expectMessage(locate::gameFolderBusyText(folderValue(game.root)));
+        dialogs.expectMessage(locate::gameFolderBusyText(folderValue(game.root), core::codProfile()));
         QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
         EXPECT_EQ(namesIn(game.main()), before);
     }
