@@ -7,6 +7,7 @@
 #include "cli/stream_dialogs.h"
 #include "locate/game_folder_guard.h"
 #include "core/game_dialogs.h"
+#include "core/utf8.h"
 #include "locate/locate.h"
 #include "platform/files.h"
 #include "results/archive_list.h"
@@ -484,13 +485,16 @@ int Command::report(const std::string& file, bool csv, bool json) {
         return kBadReport;
     }
     const auto& t = *reading.table;
-    s_.out << plainLines(csv    ? results::reportCsv(t)
-                         : json ? results::reportJson(t, results::readSystemRecord(path))
-                                : results::reportText(t));
+    // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
+    if (json)
+        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path)));
+    else
+        s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
     // What measured it, after the table a reader reads.
     if (!csv && !json)
         s_.out << "\nMEASURED ON: "
-               << results::systemSummary(results::readSystemRecord(path)) << "\n";
+               << core::printableText(results::systemSummary(results::readSystemRecord(path)))
+               << "\n";
     s_.out.flush();
     return kOk;
 }
@@ -512,9 +516,11 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json)
     // Every report that cannot be read is named before the comparison is refused.
     if (unreadable) return kBadReport;
     const auto c = results::compareAll(tables, paths, results::systemsOf(paths));
-    s_.out << plainLines(csv    ? results::comparisonCsv(c)
-                         : json ? results::comparisonJson(c)
-                                : results::comparisonText(c));
+    if (json)
+        s_.out << plainLines(results::comparisonJson(c));
+    else
+        s_.out << core::printableText(
+            plainLines(csv ? results::comparisonCsv(c) : results::comparisonText(c)));
     s_.out.flush();
     return kOk;
 }
@@ -556,7 +562,7 @@ int Command::list(bool json) {
         s_.out << (items.empty() ? "]\n}\n" : "\n  ]\n}\n");
     } else {
         for (const auto& item : items)
-            s_.out << plainLines(item) << "\n";
+            s_.out << core::printableText(plainLines(item)) << "\n";
     }
     s_.out.flush();
     return kOk;
