@@ -1,7 +1,7 @@
 // Run time of the largest benchmark chain in the stand-in game: 4 levels, 12
 // resolutions, 3 runs, one result per dump (192 demo plays, 144 dumps); and of
-// its command buffer taking a full buffer apart, alone and as a script that
-// execs itself feeds it, which must grow with what is taken, not with its square.
+// its command buffer taking a full buffer apart, alone and on the kept fuzz input
+// whose scripts exec each other: time must grow with what is taken, not its square.
 #include "bench/run_files.h"
 #include "game.h"
 
@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,34 +74,45 @@ BENCHMARK(BM_TakeEveryCommand)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 
-// A script of n bytes of short commands that ends by execing itself: each exec
-// puts it in front of what is still waiting, until the game gives up on the frame.
-void BM_ScriptExecsItself(benchmark::State& state) {
-    const auto bytes = static_cast<std::size_t>(state.range(0));
+// The kept fuzz input whose scripts exec each other until the buffer is full,
+// run as the fuzz target runs it: config_mp.cfg, the command line, then scripts,
+// parted by "\n=====\n".
+void BM_ExecLoopFuzzInput(benchmark::State& state) {
+    std::ifstream in(FRAMEWISE_SOURCE_DIR "/tests/fuzz/corpus/gamesim_run/exec_loops_fill_the_buffer",
+                     std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> parts;
+    const std::string cut = "\n=====\n";
+    for (std::size_t at = 0;;) {
+        const auto next = all.find(cut, at);
+        parts.push_back(all.substr(at, next == std::string::npos ? next : next - at));
+        if (next == std::string::npos) break;
+        at = next + cut.size();
+    }
+    if (parts.size() < 3) {
+        state.SkipWithError("the kept input is not there");
+        return;
+    }
     const fs::path root = fs::temp_directory_path() / "framewise_bench_gamesim_loop";
     fs::remove_all(root);
     fs::create_directories(root / "MAIN" / "demos");
-    std::string script;
-    while (script.size() + 20 < bytes)
-        script += "set v 1;";
-    script += "\nexec loop.cfg\n";
-    std::ofstream(root / "MAIN" / "config_mp.cfg", std::ios::binary) << "";
-    std::ofstream(root / "MAIN" / "loop.cfg", std::ios::binary) << script;
-    for (auto _ : state) {
-        gamesim::Game game(root);
-        game.start("CoDMP.exe +exec loop.cfg");
-        if (game.run() != gamesim::Outcome::Hung) {
-            state.SkipWithError("the loop did not run into the command limit");
-            break;
-        }
+    std::ofstream(root / "MAIN" / "demos" / "bench1.dm_2", std::ios::binary) << std::string(4096, 'd');
+    std::ofstream(root / "MAIN" / "config_mp.cfg", std::ios::binary) << parts[0];
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const auto end = parts[i].find('\n');
+        std::ofstream(root / "MAIN" / parts[i].substr(0, end), std::ios::binary)
+            << (end == std::string::npos ? "" : parts[i].substr(end + 1));
     }
-    state.SetComplexityN(static_cast<benchmark::IterationCount>(bytes));
+    for (auto _ : state) {
+        gamesim::Options options;
+        options.maxFrames = 20000;
+        options.idleFrames = 50;
+        gamesim::Game game(root, options);
+        game.start(parts[1]);
+        benchmark::DoNotOptimize(game.run());
+    }
     fs::remove_all(root);
 }
-BENCHMARK(BM_ScriptExecsItself)
-    ->RangeMultiplier(2)
-    ->Range(1024, 8 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_ExecLoopFuzzInput)->Unit(benchmark::kMillisecond);
 
 } // namespace
