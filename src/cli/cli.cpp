@@ -458,7 +458,8 @@ int Command::compile(const core::GameFolders& folders) {
     results::makeResults(folders, dialogs(),
                          [&](const results::ResultsOutcome& o) { shownOutcome = o; });
     if (shownOutcome.resultsText) {
-        std::string text = plainLines(*shownOutcome.resultsText);
+        // The comment and demo come from files a hand may have edited: printed, never obeyed.
+        std::string text = core::printableText(plainLines(*shownOutcome.resultsText));
         if (!text.empty() && text.front() == '\n') text.erase(0, 1); // the preview's first line end
         s_.out << text;
         if (!text.empty() && text.back() != '\n') s_.out << '\n';

@@ -729,6 +729,17 @@ TEST(CliCycle, ControlBytesOfASystemRecordNeverReachTheTerminal) {
     }
 }
 
+// The comment goes into the run record, which a hand may edit: the compiled
+// report's text is printed, never obeyed.
+TEST(CliCycle, AControlInTheCommentIsShownByResults) {
+    Install in;
+    auto o = in.cli("run " + in.gameArg() + " " + kChoices +
+                    " --yes --wait --comment \"$(printf 'x\\033]0;owned\\007y')\"");
+    EXPECT_EQ(o.status, cli::kOk) << o.err;
+    EXPECT_EQ(firstUnprintable(o.out), "");
+    EXPECT_TRUE(has(o.out, "COMMENT:  x\\x1b]0;owned\\x07y\n")) << o.out;
+}
+
 // OpenArena writes below the player's home folder: copies of the tool that share
 // one home take turns there, while players with homes of their own share the
 // install freely. The refusal speaks of OpenArena.
