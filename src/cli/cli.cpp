@@ -7,6 +7,7 @@
 #include "cli/stream_dialogs.h"
 #include "locate/game_folder_guard.h"
 #include "core/game_dialogs.h"
+#include "core/utf8.h"
 #include "locate/locate.h"
 #include "platform/files.h"
 #include "results/archive_list.h"
@@ -458,7 +459,8 @@ int Command::compile(const core::GameFolders& folders) {
     results::makeResults(folders, dialogs(),
                          [&](const results::ResultsOutcome& o) { shownOutcome = o; });
     if (shownOutcome.resultsText) {
-        std::string text = plainLines(*shownOutcome.resultsText);
+        // The comment and demo come from files a hand may have edited: printed, never obeyed.
+        std::string text = core::printableText(plainLines(*shownOutcome.resultsText));
         if (!text.empty() && text.front() == '\n') text.erase(0, 1); // the preview's first line end
         s_.out << text;
         if (!text.empty() && text.back() != '\n') s_.out << '\n';
@@ -488,13 +490,16 @@ int Command::report(const std::string& file, bool csv, bool json) {
         return kBadReport;
     }
     const auto& t = *reading.table;
-    s_.out << plainLines(csv    ? results::reportCsv(t)
-                         : json ? results::reportJson(t, results::readSystemRecord(path))
-                                : results::reportText(t));
+    // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
+    if (json)
+        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path)));
+    else
+        s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
     // What measured it, after the table a reader reads.
     if (!csv && !json)
         s_.out << "\nMEASURED ON: "
-               << results::systemSummary(results::readSystemRecord(path)) << "\n";
+               << core::printableText(results::systemSummary(results::readSystemRecord(path)))
+               << "\n";
     s_.out.flush();
     return kOk;
 }
@@ -516,9 +521,11 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json)
     // Every report that cannot be read is named before the comparison is refused.
     if (unreadable) return kBadReport;
     const auto c = results::compareAll(tables, paths, results::systemsOf(paths));
-    s_.out << plainLines(csv    ? results::comparisonCsv(c)
-                         : json ? results::comparisonJson(c)
-                                : results::comparisonText(c));
+    if (json)
+        s_.out << plainLines(results::comparisonJson(c));
+    else
+        s_.out << core::printableText(
+            plainLines(csv ? results::comparisonCsv(c) : results::comparisonText(c)));
     s_.out.flush();
     return kOk;
 }
@@ -560,7 +567,7 @@ int Command::list(bool json) {
         s_.out << (items.empty() ? "]\n}\n" : "\n  ]\n}\n");
     } else {
         for (const auto& item : items)
-            s_.out << plainLines(item) << "\n";
+            s_.out << core::printableText(plainLines(item)) << "\n";
     }
     s_.out.flush();
     return kOk;

@@ -6,10 +6,15 @@
 #include "platform/files.h"
 #include "results/system_record.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 namespace results {
+
+namespace {
+std::optional<std::pair<std::string, int>> startKey(const std::string& path);
+} // namespace
 
 std::string resultsFolder(const std::string& appFolder) {
     return appFolder + core::kResultsFolderName + platform::folderSeparator();
@@ -22,6 +27,7 @@ std::vector<std::string> archivedReports(const std::string& appFolder) {
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         // A report's system record is part of the report, not one of its own.
         if (!isSystemRecordName(*it)) reports.push_back(folder + *it);
+    std::stable_sort(reports.begin(), reports.end(), listedBefore);
     return reports;
 }
 
@@ -47,17 +53,15 @@ std::optional<std::pair<std::string, int>> startKey(const std::string& path) {
 
 } // namespace
 
+bool listedBefore(const std::string& a, const std::string& b) {
+    const auto ka = startKey(a), kb = startKey(b);
+    if (!ka || !kb) return ka && !kb; // the tool's names first
+    return *ka > *kb;
+}
+
 std::string newestReport(const std::vector<std::string>& reports) {
-    std::string newest;
-    std::optional<std::pair<std::string, int>> newestKey;
-    for (const auto& report : reports) {
-        const auto key = startKey(report);
-        if (key && (!newestKey || *key > *newestKey)) {
-            newestKey = key;
-            newest = report;
-        }
-    }
-    return newest;
+    const auto newest = std::min_element(reports.begin(), reports.end(), listedBefore);
+    return newest != reports.end() && startKey(*newest) ? *newest : std::string();
 }
 
 std::string previewText(const std::string& report) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace results {
 
@@ -46,9 +48,23 @@ std::optional<ChartBar> barOf(const ReportRow& row) {
     return bar;
 }
 
-void addOnce(std::vector<std::string>& v, const std::string& s) {
-    if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
-}
+// A list in first-seen order that finds its items by hash: reports can hold
+// thousands of lines, and a search of the list per line would cost their square.
+class OrderedSet {
+  public:
+    // The item's place, added at the end when new.
+    std::size_t add(const std::string& s) {
+        const auto [it, added] = at_.try_emplace(s, items_.size());
+        if (added) items_.push_back(s);
+        return it->second;
+    }
+    bool has(const std::string& s) const { return at_.count(s) != 0; }
+    const std::vector<std::string>& items() const { return items_; }
+
+  private:
+    std::vector<std::string> items_;
+    std::unordered_map<std::string, std::size_t> at_;
+};
 
 std::string key(const ReportRow& row) { return row.level + " " + resolutionOf(row); }
 
@@ -67,15 +83,15 @@ struct Line {
 
 std::vector<Line> linesOf(const ReportTable& t) {
     std::vector<Line> lines;
+    const std::unordered_set<std::string> askedAll(t.resolutions.begin(), t.resolutions.end());
+    std::unordered_set<std::string> seen;
     std::size_t place = 0;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
         const ReportRow& row = t.rows[i];
         place = i > 0 && t.rows[i - 1].level == row.level ? place + 1 : 0;
         const std::string res = resolutionOf(row);
-        const bool again = std::any_of(lines.begin(), lines.end(),
-                                       [&](const Line& l) { return key(*l.row) == key(row); });
-        const bool askedSomewhere =
-            std::find(t.resolutions.begin(), t.resolutions.end(), res) != t.resolutions.end();
+        const bool again = !seen.insert(key(row)).second;
+        const bool askedSomewhere = askedAll.count(res) != 0;
         std::string asked;
         if ((again || !askedSomewhere) && place < t.resolutions.size() &&
             t.resolutions[place] != res)
@@ -98,20 +114,18 @@ ChartModel chartOf(const ReportTable& table) {
     ChartModel m;
     m.title = table.demo + ", " + table.startTime;
     m.subtitle = table.comment;
+    OrderedSet resolutions, levels;
     for (const auto& row : table.rows) {
-        addOnce(m.resolutions, resolutionOf(row));
-        if (std::none_of(m.series.begin(), m.series.end(),
-                         [&](const ChartSeries& s) { return s.name == row.level; }))
-            m.series.push_back({row.level, {}});
+        resolutions.add(resolutionOf(row));
+        if (levels.add(row.level) == m.series.size()) m.series.push_back({row.level, {}});
     }
+    m.resolutions = resolutions.items();
     for (auto& s : m.series)
         s.bars.assign(m.resolutions.size(), std::nullopt);
     for (const auto& line : linesOf(table)) {
         const ReportRow& row = *line.row;
-        auto series = std::find_if(m.series.begin(), m.series.end(),
-                                   [&](const ChartSeries& s) { return s.name == row.level; });
-        auto at = std::find(m.resolutions.begin(), m.resolutions.end(), resolutionOf(row)) -
-                  m.resolutions.begin();
+        auto series = m.series.begin() + static_cast<std::ptrdiff_t>(levels.add(row.level));
+        const std::size_t at = resolutions.add(resolutionOf(row));
         auto bar = barOf(row);
         if (!bar) {
             m.notes.push_back(nameOf(line) + (row.complete ? ": no average" : ": stopped early"));
@@ -153,14 +167,23 @@ Comparison compareReports(const ReportTable& other, const ReportTable& base) {
     if (base.runs != other.runs)
         c.otherDifferences.push_back("number of runs: " + other.runs + " against " + base.runs);
 
-    auto find = [](const ReportTable& t, const ReportRow& like) -> const ReportRow* {
+    // The first line of each level and resolution, by its key.
+    auto firstLines = [](const ReportTable& t) {
+        std::unordered_map<std::string, const ReportRow*> first;
         for (const auto& r : t.rows)
-            if (r.level == like.level && r.width == like.width && r.height == like.height) return &r;
-        return nullptr;
+            first.try_emplace(key(r), &r);
+        return first;
     };
+    const auto inBase = firstLines(base), inOther = firstLines(other);
+    auto find = [](const std::unordered_map<std::string, const ReportRow*>& first,
+                   const ReportRow& like) -> const ReportRow* {
+        const auto it = first.find(key(like));
+        return it == first.end() ? nullptr : it->second;
+    };
+    OrderedSet levels, resolutions;
     for (const auto& line : linesOf(other)) {
         const ReportRow& row = *line.row;
-        const ReportRow* match = find(base, row);
+        const ReportRow* match = find(inBase, row);
         if (!match || line.again) {
             c.onlyInOther.push_back(nameOf(line));
             continue;
@@ -182,11 +205,13 @@ Comparison compareReports(const ReportTable& other, const ReportTable& base) {
             continue;
         }
         c.pairs.push_back({row.level, resolutionOf(row), *b, *a, (a->value - b->value) / b->value * 100.0});
-        addOnce(c.levels, row.level);
-        addOnce(c.resolutions, resolutionOf(row));
+        levels.add(row.level);
+        resolutions.add(resolutionOf(row));
     }
+    c.levels = levels.items();
+    c.resolutions = resolutions.items();
     for (const auto& line : linesOf(base))
-        if (line.again || !find(other, *line.row)) c.onlyInBase.push_back(nameOf(line));
+        if (line.again || !find(inOther, *line.row)) c.onlyInBase.push_back(nameOf(line));
     for (const auto& m : base.missing)
         c.notRunInBase.push_back(settingName(m));
     for (const auto& m : other.missing)
@@ -355,33 +380,37 @@ ManyComparison compareAll(const std::vector<ReportTable>& tables,
     }
     c.notRecorded = unrecorded;
 
-    // Settings in the order they first appear, report by report.
+    // Settings in the order they first appear, report by report; each report's
+    // own by key (a report holds a key once, its later lines said above).
     std::vector<std::vector<Held>> held;
-    std::vector<std::string> keys;
+    std::vector<std::unordered_map<std::string, std::size_t>> heldAt(n);
+    OrderedSet keys;
     for (std::size_t i = 0; i < n; ++i) {
         held.push_back(heldBy(tables[i], c.partial, c.reports[i].label));
-        for (const auto& h : held.back())
-            if (std::find(keys.begin(), keys.end(), h.key) == keys.end()) keys.push_back(h.key);
+        for (std::size_t k = 0; k < held.back().size(); ++k) {
+            keys.add(held.back()[k].key);
+            heldAt[i].emplace(held.back()[k].key, k);
+        }
     }
     // Settings that share a reason are said together.
     std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
+    std::unordered_map<std::string, std::size_t> reasonAt;
     auto note = [&](const std::string& reason, const std::string& setting) {
-        auto it = std::find_if(reasons.begin(), reasons.end(),
-                               [&](const auto& r) { return r.first == reason; });
-        if (it == reasons.end()) it = reasons.insert(reasons.end(), {reason, {}});
-        it->second.push_back(setting);
+        const auto [it, added] = reasonAt.try_emplace(reason, reasons.size());
+        if (added) reasons.push_back({reason, {}});
+        reasons[it->second].second.push_back(setting);
     };
-    for (const auto& k : keys) {
+    for (const auto& k : keys.items()) {
         ComparedSetting setting;
         std::vector<std::string> missing, noFigure, holding;
         for (std::size_t i = 0; i < n; ++i) {
-            auto h = std::find_if(held[i].begin(), held[i].end(),
-                                  [&](const Held& x) { return x.key == k; });
-            if (h != held[i].end()) {
+            const auto at = heldAt[i].find(k);
+            const Held* h = at == heldAt[i].end() ? nullptr : &held[i][at->second];
+            if (h) {
                 setting.level = h->level;
                 setting.resolution = h->resolution;
             }
-            if (h == held[i].end()) {
+            if (!h) {
                 missing.push_back(c.reports[i].label);
                 setting.cells.emplace_back();
             } else if (!h->bar) {

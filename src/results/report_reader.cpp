@@ -3,6 +3,7 @@
 #include "bench/run_record.h"
 #include "core/folders.h"
 #include "core/textfile.h"
+#include "core/utf8.h"
 #include "results/average.h"
 #include "results/dumps.h"
 #include "results/stats.h"
@@ -15,6 +16,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace results {
 
@@ -243,14 +245,17 @@ class Parser {
             averageField = rest.substr(a + std::string(kAverage).size());
             rest.resize(a);
         }
-        while (!rest.empty()) {
-            auto comma = rest.find(", ");
-            std::string fps = trimBlanks(rest.substr(0, comma));
-            if (comma == std::string::npos || !parseFigure(fps) ||
-                rest.substr(0, comma + 2) != valueField(fps))
-                return fail(index, "\"" + rest.substr(0, comma) + "\" is not a run's figure");
+        // Read from a moving start: erasing each figure from the front would
+        // cost the square of a long line.
+        for (std::size_t from = 0; from < rest.size();) {
+            const auto comma = rest.find(", ", from);
+            const std::string field =
+                rest.substr(from, comma == std::string::npos ? comma : comma - from);
+            std::string fps = trimBlanks(field);
+            if (comma == std::string::npos || !parseFigure(fps) || field + ", " != valueField(fps))
+                return fail(index, "\"" + field + "\" is not a run's figure");
             row.figures.push_back(fps);
-            rest.erase(0, comma + 2);
+            from = comma + 2;
         }
 
         if (!averageField.empty()) {
@@ -274,24 +279,13 @@ class Parser {
     }
 };
 
+// Strict UTF-8: no over-long form, no surrogate (CESU-8), nothing past U+10FFFF,
+// so that text passed through raw keeps the JSON valid UTF-8.
 bool isUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        if (c < 0x80)
-            n = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-            n = 1;
-        else if ((c & 0xF0) == 0xE0)
-            n = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-            n = 3;
-        else
-            return false;
-        if (n > 0 && i + n >= s.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
+        const std::size_t n = core::utf8Length(s, i);
+        if (n == 0) return false;
+        i += n;
     }
     return true;
 }
@@ -434,20 +428,30 @@ std::string twoDigits(int v) {
 
 std::vector<MissingSetting> missingSettings(const ReportTable& t) {
     std::vector<MissingSetting> out;
+    // The places of each asked resolution, in order; and each level's whole lines.
+    // Found by hash: a report may hold thousands of lines.
+    std::unordered_map<std::string, std::vector<std::size_t>> places;
+    for (std::size_t i = 0; i < t.resolutions.size(); ++i)
+        places[t.resolutions[i]].push_back(i);
+    std::unordered_map<std::string, std::vector<const ReportRow*>> rowsOf;
+    for (const auto& r : t.rows)
+        if (r.complete) rowsOf[r.level].push_back(&r);
     for (const auto& level : t.levels) {
         // A line stands for the asked resolution it is labelled with; a line in
         // another mode (the game's fallback when the display cannot show one)
         // for the first asked one still without a line, as lines follow
         // RESOLUTIONS RUN in order.
         std::vector<bool> covered(t.resolutions.size(), false);
+        std::unordered_map<std::string, std::size_t> taken; // places of a resolution covered
         std::size_t unlabelled = 0;
-        for (const auto& r : t.rows) {
-            if (r.level != level || !r.complete) continue;
-            const std::string res = r.width + "x" + r.height;
-            bool found = false;
-            for (std::size_t i = 0; i < t.resolutions.size() && !found; ++i)
-                if (!covered[i] && t.resolutions[i] == res) covered[i] = found = true;
-            if (!found) ++unlabelled;
+        for (const ReportRow* r : rowsOf[level]) {
+            const std::string res = r->width + "x" + r->height;
+            const auto at = places.find(res);
+            std::size_t& used = taken[res];
+            if (at != places.end() && used < at->second.size())
+                covered[at->second[used++]] = true;
+            else
+                ++unlabelled;
         }
         for (std::size_t i = 0; i < t.resolutions.size() && unlabelled > 0; ++i)
             if (!covered[i]) covered[i] = true, --unlabelled;

@@ -2,6 +2,7 @@
 
 #include "bench/run_record.h"
 #include "core/textfile.h"
+#include "core/utf8.h"
 #include "platform/files.h"
 #include "platform/system_facts.h"
 #include "results/dumps.h"
@@ -74,19 +75,6 @@ std::string joined(const std::vector<std::string>& items, const char* between) {
     return s;
 }
 
-void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 class FlatJson {
   public:
     explicit FlatJson(const std::string& s) : s_(s) {}
@@ -132,6 +120,23 @@ class FlatJson {
         blanks();
         return at_ == s_.size();
     }
+    std::optional<char32_t> hex4() {
+        if (at_ + 4 > s_.size()) return std::nullopt;
+        char32_t code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char h = s_[at_++];
+            code *= 16;
+            if (h >= '0' && h <= '9')
+                code += static_cast<char32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                code += static_cast<char32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                code += static_cast<char32_t>(h - 'A' + 10);
+            else
+                return std::nullopt;
+        }
+        return code;
+    }
     std::optional<std::string> string() {
         if (!expect('"')) return std::nullopt;
         std::string out;
@@ -161,25 +166,25 @@ class FlatJson {
                 out += '\r';
                 break;
             case 'u': {
-                if (at_ + 4 > s_.size()) return std::nullopt;
-                unsigned code = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const char h = s_[at_++];
-                    code *= 16;
-                    if (h >= '0' && h <= '9')
-                        code += static_cast<unsigned>(h - '0');
-                    else if (h >= 'a' && h <= 'f')
-                        code += static_cast<unsigned>(h - 'a' + 10);
-                    else if (h >= 'A' && h <= 'F')
-                        code += static_cast<unsigned>(h - 'A' + 10);
-                    else
-                        return std::nullopt;
-                }
+                auto code = hex4();
+                if (!code) return std::nullopt;
                 // The writer escapes bytes of 8-bit text as \u00XX: they come back as bytes.
-                if (code < 0x100)
-                    out += static_cast<char>(code);
-                else
-                    appendUtf8(out, code);
+                if (*code < 0x100) {
+                    out += static_cast<char>(*code);
+                    break;
+                }
+                // A pair of surrogates is one character; a lone one stands for
+                // nothing readable and becomes U+FFFD rather than costing the record.
+                if (*code >= 0xD800 && *code <= 0xDBFF && s_.compare(at_, 2, "\\u") == 0) {
+                    const std::size_t before = at_;
+                    at_ += 2;
+                    const auto low = hex4();
+                    if (low && *low >= 0xDC00 && *low <= 0xDFFF)
+                        *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+                    else
+                        at_ = before; // read on its own next
+                }
+                core::appendUtf8(out, *code);
                 break;
             }
             default:

@@ -154,7 +154,7 @@ TEST(CliStatus, EveryMessageOfTheFlowsMapsToItsStatus) {
         // Start-up and the game folder.
         {locate::kAlreadyRunning, cli::kRefused},
         {locate::kNoPakFiles, cli::kRefused},
-        {locate::gameFolderBusyText("/g/"), cli::kRefused},
+        {locate::gameFolderBusyText("/g/", core::codProfile()), cli::kRefused},
         {locate::noSingleCopyGuardText("no room"), cli::kOk},
         {locate::notInRegistryText(), cli::kOk},
         {locate::kPleaseLocate, cli::kOk},

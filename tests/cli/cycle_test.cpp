@@ -3,6 +3,7 @@
 // exit status, output and messages a script would see.
 #include "cli/cli.h"
 #include "core/textfile.h"
+#include "core/utf8.h"
 #include "locate/game_folder_guard.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -742,4 +743,115 @@ TEST(CliCycle, GenerateResultsRecordsTheSystemBesideTheReportAndTheListLeavesItO
     EXPECT_EQ(compared.status, cli::kOk);
     EXPECT_TRUE(has(compared.out, "System not recorded: December 04, 2026  07:30:05 PM, No Comment"))
         << compared.out;
+}
+
+namespace {
+
+// Every byte of text is a character to show: UTF-8, no control but the line end.
+std::string firstUnprintable(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = core::utf8Length(text, at);
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (n == 0 || (c < 0x20 && c != '\n') || c == 0x7f ||
+            (n == 2 && c == 0xc2 && static_cast<unsigned char>(text[at + 1]) < 0xa0))
+            return "byte " + std::to_string(at) + " of:\n" + text;
+        at += n;
+    }
+    return {};
+}
+
+} // namespace
+
+// A system record is read from the archive, where anything may have been put:
+// report and compare print its text, never a command to the terminal, and
+// their JSON is valid UTF-8.
+TEST(CliCycle, ControlBytesOfASystemRecordNeverReachTheTerminal) {
+    Install in;
+    const std::string other = "FRWb_120526_101500.txt";
+    fs::copy_file(kData + kWorked, in.archive() / kWorked);
+    std::string second = readFile(kData + kWorked);
+    second.replace(second.find("FRWb_120426_193005.txt"), kWorked.size(), other);
+    writeFile(in.archive() / other, second);
+    // Clear the screen, retitle the window, ring, a NUL, a C1 CSI; a pair and a lone half.
+    writeFile(in.archive() / "FRWb_120426_193005.system.json",
+              "{\"report\": \"" + kWorked +
+                  "\", \"renderer\": \"\\u001b[2J\\u001b]0;owned\\u0007GL\\u0000X\\u009b1m\","
+                  " \"CPU\": \"\\ud800\\udc00 \\ud800\", \"OS\": \"caf\\u00e9\\r\\nOS\"}");
+    writeFile(in.archive() / "FRWb_120526_101500.system.json",
+              "{\"report\": \"" + other + "\", \"renderer\": \"llvmpipe\"}");
+
+    const std::string both = kWorked + " " + other;
+    for (const auto& command : {"report " + kWorked, "report " + kWorked + " --csv",
+                                "compare " + both, "compare " + both + " --csv"}) {
+        SCOPED_TRACE(command);
+        auto o = in.cli(command);
+        EXPECT_EQ(o.status, cli::kOk) << o.err;
+        EXPECT_EQ(firstUnprintable(o.out), "");
+        if (command.find("--csv") == std::string::npos) {
+            EXPECT_TRUE(has(o.out, "renderer: \\x1b[2J\\x1b]0;owned\\x07GL\\x00X\\x9b1m")) << o.out;
+        }
+    }
+    for (const auto& command : {"report " + kWorked + " --json", "compare " + both + " --json"}) {
+        SCOPED_TRACE(command);
+        auto o = in.cli(command);
+        EXPECT_EQ(o.status, cli::kOk) << o.err;
+        EXPECT_EQ(firstUnprintable(o.out), "");
+        EXPECT_TRUE(has(o.out, "\"CPU\": \"\xf0\x90\x80\x80 \xef\xbf\xbd\"")) << o.out;
+        EXPECT_TRUE(has(o.out, "\\u001b[2J")) << o.out;
+    }
+}
+
+// The comment goes into the run record, which a hand may edit: the compiled
+// report's text is printed, never obeyed.
+TEST(CliCycle, AControlInTheCommentIsShownByResults) {
+    Install in;
+    auto o = in.cli("run " + in.gameArg() + " " + kChoices +
+                    " --yes --wait --comment \"$(printf 'x\\033]0;owned\\007y')\"");
+    EXPECT_EQ(o.status, cli::kOk) << o.err;
+    EXPECT_EQ(firstUnprintable(o.out), "");
+    EXPECT_TRUE(has(o.out, "COMMENT:  x\\x1b]0;owned\\x07y\n")) << o.out;
+}
+
+// OpenArena writes below the player's home folder: copies of the tool that share
+// one home take turns there, while players with homes of their own share the
+// install freely. The refusal speaks of OpenArena.
+TEST(CliCycle, OpenArenaIsGuardedInTheHomeFolderItWritesInNotInTheSharedInstall) {
+    Install a, b;
+    const fs::path oa = a.tmp.path() / "openarena";
+    writeFile(oa / "baseoa" / "pak0.pk3", "pak");
+    fs::copy_file(GAMESIM_PROGRAM, oa / "openarena");
+    writeFile(oa / "gamesim.ini", "--profile=openarena\n--hold-quit=release\n");
+    const fs::path home = a.tmp.path() / "home", otherHome = a.tmp.path() / "home2";
+    for (const auto& h : {home, otherHome}) {
+        writeFile(h / "baseoa" / "q3config.cfg", "unbindall\n");
+        writeFile(h / "baseoa" / "demos" / "bench1.dm_71", std::string(4096, 'd'));
+        writeFile(h / "baseoa" / "demos" / "bench1.fps", kFigures);
+    }
+    auto game = [&](const fs::path& h) {
+        return "--game '" + oa.string() + "' --fs-homepath '" + h.string() + "'";
+    };
+
+    Outcome first;
+    std::thread running(
+        [&] { first = a.cli("run " + game(home) + " " + kChoices + " --yes --wait"); });
+    const bool waiting = waitFor([&] { return fs::exists(oa / "release.waiting"); });
+    for (const std::string command : {"results", "run --yes"}) {
+        SCOPED_TRACE(command);
+        auto o = b.cli(command + " " + game(home));
+        EXPECT_EQ(o.status, cli::kRefused) << o.err;
+        EXPECT_TRUE(has(o.err, "Another copy of Framewise is working in this OpenArena folder:\n" +
+                                   (home / "baseoa").string() + "/\n"))
+            << o.err;
+        EXPECT_FALSE(has(o.err, "CallOfDuty")) << o.err;
+    }
+    // Another home: nothing there to compile, and nothing in the way.
+    auto elsewhere = b.cli("results " + game(otherHome));
+    EXPECT_EQ(elsewhere.status, cli::kNoResults) << elsewhere.err;
+
+    writeFile(oa / "release", "");
+    running.join();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(first.status, cli::kOk) << first.err;
+    EXPECT_EQ(a.archived().size(), 1u);
+    EXPECT_TRUE(b.archived().empty());
 }

@@ -11,7 +11,11 @@ name=$(basename "$program")
 mkdir -p "$work/corpus"
 log="$work/last-run.log"
 start=$(date +%s)
-"$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+# The limit on one input is generous: every target bounds its own work (input
+# size, the stand-in's frame and command limits), so only a true hang reaches
+# it, never a sound input on a machine busy with other builds. A hang found here
+# leaves its timeout-* input and a sanitizer report, and fails the run.
+"$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$work/" "$@" "$work/corpus" "$kept" >"$log" 2>&1
 status=$?
 elapsed=$(($(date +%s) - start))

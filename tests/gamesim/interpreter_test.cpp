@@ -55,6 +55,57 @@ TEST(GameSimCommandText, SplitsAtSemicolonsOutsideQuotesAndAtEveryLineEnd) {
     EXPECT_EQ(taken, (std::vector<std::string>{"a 1", "b \"x;y\"", " c", "", "d \"open", "e"}));
 }
 
+// The buffer takes from its front and inserts there without moving the rest:
+// what it hands out must stay exactly what a plain string would.
+TEST(GameSimCommandText, TakesAndFrontInsertsKeepTheOrderAndCutLongCommands) {
+    const std::string long1023(CommandBuffer::kMaxCommand, 'x');
+    struct Step {
+        char op; // a: append, f: insert in front, t: take one command
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> taken; // every command taken by the 't' steps, then the rest
+    };
+    const std::vector<Case> cases{
+        {"front insert after a partial take",
+         {{'a', "a;b;c"}, {'t', ""}, {'f', "x;y"}, {'t', ""}},
+         {"a", "x", "y", "b", "c"}},
+        {"nested inserts come out innermost first",
+         {{'a', "end"}, {'f', "outer"}, {'t', ""}, {'f', "inner"}},
+         {"outer", "inner", "end"}},
+        {"an over-long command is cut and its rest is the next one",
+         {{'a', long1023 + "yz;next"}},
+         {long1023, "yz", "next"}},
+        {"a separator right at the cut stays behind",
+         {{'a', long1023 + ";after"}},
+         {long1023, "", "after"}},
+        {"a quoted semicolon never splits, a line end always does",
+         {{'a', "say \"a;b\";c\r\nd"}, {'f', "e \"f\ng\""}},
+         {"e \"f", "g\"", "say \"a;b\"", "c", "", "d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandBuffer b;
+        std::vector<std::string> taken;
+        for (const auto& step : c.steps) {
+            if (step.op == 'a') EXPECT_TRUE(b.append(step.text));
+            if (step.op == 'f') EXPECT_TRUE(b.insertFront(step.text));
+            if (step.op == 't') taken.push_back(b.takeCommand());
+        }
+        while (!b.empty())
+            taken.push_back(b.takeCommand());
+        EXPECT_EQ(taken, c.taken);
+    }
+    // Full is full, whichever end the text goes to, and a refused text changes nothing.
+    CommandBuffer b;
+    EXPECT_TRUE(b.append(std::string(CommandBuffer::kCapacity - 2, 'a')));
+    EXPECT_FALSE(b.append("bc"));
+    EXPECT_FALSE(b.insertFront("b"));
+    EXPECT_EQ(b.text(), std::string(CommandBuffer::kCapacity - 2, 'a'));
+}
+
 TEST(GameSimInterpreter, ExecAndVstrRunBeforeWhatFollowed) {
     Fixture f;
     writeFile(f.install.main() / "inner.cfg", "echo in1\r\necho in2");

@@ -225,14 +225,15 @@ TEST_F(WindowTest, ArchiveListTakesNoTypedNamesAndOneChoiceReadsOnce) {
     }
 
     // Choosing from the keyboard runs the handler once per choice; the list
-    // stands in reverse name order, so December 2026 comes before January 2027.
+    // stands newest first by the names' moments, so January 2027 comes before
+    // December 2026.
     combo->setCurrentIndex(0);
     window->setResultsText("");
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(window->resultsText(), "\nkept");
     dialogs.expectMessage(goneTold);
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_TRUE(dialogs.allUsed());
-    EXPECT_EQ(window->resultsText(), "");
-    QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(window->resultsText(), "\nkept");
     EXPECT_EQ(window->archiveItems(), listed);
 }
@@ -280,7 +281,7 @@ TEST_F(WindowTest, RunGenerateResultsAndExportAreRefusedWhileAnotherCopyWorksInT
     const auto before = namesIn(game.main());
     for (const char* button : {"RUN", "MakeResults", "GenerateEXCEL"}) {
         SCOPED_TRACE(button);
-        dialogs.expectMessage(locate::gameFolderBusyText(folderValue(game.root)));
+        dialogs.expectMessage(locate::gameFolderBusyText(folderValue(game.root), core::codProfile()));
         QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
         EXPECT_EQ(namesIn(game.main()), before);
     }

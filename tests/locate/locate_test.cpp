@@ -1,5 +1,6 @@
 #include "core/game_dialogs.h"
 #include "locate/locate.h"
+#include "locate/game_folder_guard.h"
 #include "platform/files.h"
 
 #include "support/fakes.h"
@@ -294,4 +295,49 @@ TEST_F(LocateTest, RememberedHomeFolderIsUsedOnlyWhenTheGameCanTakeIt) {
     ASSERT_TRUE(locate::rememberHomePath(app, ""));
     EXPECT_FALSE(std::filesystem::exists(app + "fs_homepath.ini"));
     EXPECT_EQ(locate::rememberedHomePath(app), "");
+}
+
+// The guard stands on the folder the tool writes in: the install for Call of
+// Duty, the home's write folder for OpenArena, whose install players share.
+TEST(GameFolderGuard, HeldOnTheWriteFolderAndToldInTheGamesWords) {
+    TempDir dir;
+    for (const char* f : {"cod/MAIN", "oa/baseoa", "home1/baseoa", "home2/baseoa"})
+        std::filesystem::create_directories(dir.path() / f);
+    auto folders = [&](const core::GameProfile& game, const char* install, const char* write) {
+        core::GameFolders f;
+        f.game = &game;
+        f.gameFolder = dir.folder() + install + "/";
+        f.mainFolder = dir.folder() + write + "/";
+        return f;
+    };
+    struct Case {
+        const char* name;
+        core::GameFolders first, second;
+        std::string refusal; // empty: both hold at once
+    };
+    const auto& cod = core::codProfile();
+    const auto& oa = core::openArenaProfile();
+    const Case cases[] = {
+        {"one Call of Duty install", folders(cod, "cod", "cod/MAIN"),
+         folders(cod, "cod", "cod/MAIN"),
+         "Another copy of Framewise is working in this CallOfDuty folder:\r\n" + dir.folder() +
+             "cod/\r\n\r\nNothing was changed. Wait until it has finished, then try again."},
+        {"one OpenArena home", folders(oa, "oa", "home1/baseoa"), folders(oa, "oa", "home1/baseoa"),
+         "Another copy of Framewise is working in this OpenArena folder:\r\n" + dir.folder() +
+             "home1/baseoa/\r\n\r\nNothing was changed. Wait until it has finished, then try "
+             "again."},
+        {"two OpenArena homes, one install", folders(oa, "oa", "home1/baseoa"),
+         folders(oa, "oa", "home2/baseoa"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs quiet;
+        const auto held = locate::holdGameFolder(c.first, quiet);
+        ASSERT_TRUE(held.guard);
+        ScriptedDialogs told;
+        if (!c.refusal.empty()) told.expectMessage(c.refusal);
+        const auto second = locate::holdGameFolder(c.second, told);
+        EXPECT_EQ(second.refused, !c.refusal.empty());
+        EXPECT_EQ(second.guard != nullptr, c.refusal.empty());
+    }
 }

@@ -52,3 +52,28 @@ TEST(ArchiveList, NewestReportIsTheOneStartedLast) {
         EXPECT_EQ(results::newestReport(c.reports), c.newest);
     }
 }
+
+// The list the window, the chart and framewise-cli list show: newest first by the
+// moment in the name, the same order newestReport picks from; other files after.
+TEST(ArchiveList, ReportsAreListedByTheMomentTheirNamesHold) {
+    TempDir app;
+    const std::vector<std::string> ordered{
+        "FRWb_010127_080000.txt",    // January 2027
+        "FRWb_123126_120000.txt",    // December 2026
+        "FRWb_120426_193005_10.txt", // the tenth of one second
+        "FRWb_120426_193005_2.txt",
+        "FRWb_120426_193005.txt",
+        "notes.txt", // not the tool's: after them, as listed before
+        "FRWb_x.txt",
+    };
+    for (const auto& n : ordered)
+        writeFile(app.path() / "User Results" / n, "x");
+    writeFile(app.path() / "User Results" / "FRWb_120426_193005.system.json", "{}");
+    const std::string results = results::resultsFolder(app.folder());
+    std::vector<std::string> expected;
+    for (const auto& n : ordered)
+        expected.push_back(results + n);
+    const auto listed = results::archivedReports(app.folder());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(results::newestReport(listed), listed.front());
+}

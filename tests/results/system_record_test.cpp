@@ -1,6 +1,7 @@
 // The system record: the renderer lines read from real and stand-in dumps, the
 // computer's facts, and the file beside the report, written whole and only anew.
 #include "results/system_record.h"
+#include "core/utf8.h"
 
 #include "platform/system_facts.h"
 #include "support/fakes.h"
@@ -164,4 +165,42 @@ TEST(SystemRecord, ReportJsonCarriesTheRecordOrSaysThereIsNone) {
                       "(LLVM 15.0.6, 256 bits)\", \"comment\": \"caf\\u00e9\"}\n}\n");
     EXPECT_EQ(reportJson(*reading.table, std::nullopt),
               table + ",\n  \"systemRecorded\": false,\n  \"system\": null\n}\n");
+}
+
+// Escapes of characters past U+FFFF come as surrogate pairs; the JSON written
+// again must be valid UTF-8, never the pair's halves one by one (CESU-8).
+TEST(SystemRecord, EscapedCharactersComeBackAsUtf8AndTheJsonStaysValid) {
+    struct Case {
+        const char* escaped;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"\\ud800\\udc00", "\xf0\x90\x80\x80"},     // U+10000, one character
+        {"\\uD83D\\uDE00", "\xf0\x9f\x98\x80"},     // either letter case
+        {"\\u2192", "\xe2\x86\x92"},                // a plain character
+        {"\\ud800", "\xef\xbf\xbd"},                // a lone high half: U+FFFD
+        {"\\udc00x", "\xef\xbf\xbdx"},              // a lone low half
+        {"\\ud800\\u0041", "\xef\xbf\xbd" "A"},     // a high half before no low one
+        {"\\ud800\\ud800\\udc00", "\xef\xbf\xbd\xf0\x90\x80\x80"},
+    };
+    auto reading = parseReport(readFile(kData + "FRWb_120426_193005.txt"), "FRWb_120426_193005.txt");
+    ASSERT_TRUE(reading.table) << reading.error.message();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        auto r = parseSystemRecord(std::string("{\"renderer\": \"") + c.escaped + "\"}");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r->find("renderer"), c.text);
+        const std::string json = reportJson(*reading.table, r);
+        for (std::size_t at = 0; at < json.size();) {
+            const std::size_t n = core::utf8Length(json, at);
+            ASSERT_NE(n, 0u) << "not UTF-8 at byte " << at << " of " << json;
+            at += n;
+        }
+        EXPECT_NE(json.find("\"renderer\": \"" + c.text + "\""), std::string::npos) << json;
+    }
+    // Bytes that only look like UTF-8 (a surrogate written raw) are read as Latin-1.
+    SystemRecord raw;
+    raw.set("renderer", "\xed\xa0\x80");
+    EXPECT_NE(reportJson(*reading.table, raw).find("\"renderer\": \"\\u00ed\\u00a0\\u0080\""),
+              std::string::npos);
 }

@@ -1,33 +1,38 @@
 #include "command_text.h"
 
+#include <algorithm>
+
 namespace gamesim {
 
 bool CommandBuffer::append(const std::string& text) {
     if (text_.size() + text.size() >= kCapacity) return false;
-    text_ += text;
+    text_.insert(text_.end(), text.begin(), text.end());
     return true;
 }
 
 bool CommandBuffer::insertFront(const std::string& text) {
     if (text_.size() + text.size() + 1 >= kCapacity) return false;
-    text_.insert(0, text + '\n');
+    text_.push_front('\n');
+    text_.insert(text_.begin(), text.begin(), text.end());
     return true;
 }
 
 std::string CommandBuffer::takeCommand() {
     int quotes = 0;
     std::size_t i = 0;
-    for (; i < text_.size(); ++i) {
+    // Past kMaxCommand the command is cut there whatever follows: no need to look further.
+    for (; i < text_.size() && i < kMaxCommand; ++i) {
         char c = text_[i];
         if (c == '"') ++quotes;
         if (!(quotes & 1) && c == ';') break;
         if (c == '\n' || c == '\r') break;
     }
     std::size_t length = i < kMaxCommand ? i : kMaxCommand;
-    std::string command = text_.substr(0, length);
+    std::string command(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(length));
     // The separator goes with the command; an over-long command leaves its rest behind.
     std::size_t consumed = i < kMaxCommand ? i + 1 : kMaxCommand;
-    text_.erase(0, consumed < text_.size() ? consumed : text_.size());
+    text_.erase(text_.begin(),
+                text_.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, text_.size())));
     return command;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // How the console language is cut into commands and words.
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace gamesim {
 
-// The command buffer: text waiting to run, taken one command at a time.
+// The command buffer: text waiting to run, taken one command at a time. Taking
+// from the front and inserting there cost what they move, never the whole
+// buffer: a script that execs itself refills it thousands of times a frame.
 class CommandBuffer {
   public:
     static constexpr std::size_t kCapacity = 16384;
@@ -20,10 +23,10 @@ class CommandBuffer {
     // Removes and returns the next command: up to a ";" outside quotes, or a CR or LF.
     std::string takeCommand();
     void clear() { text_.clear(); }
-    const std::string& text() const { return text_; }
+    std::string text() const { return {text_.begin(), text_.end()}; }
 
   private:
-    std::string text_;
+    std::deque<char> text_;
 };
 
 // The words of one command: blanks separate, a quoted string is one word without
