@@ -38,7 +38,7 @@ fi
 # The host tools (moc, rcc, uic) are the host's own Qt of the same version.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_CHART_WINDOW=OFF -DFRAMEWISE_BENCHMARKS=OFF \
+  -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_BENCHMARKS=OFF \
   -DFRAMEWISE_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
