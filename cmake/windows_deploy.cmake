@@ -39,8 +39,8 @@ endfunction()
 # framewise_install_qt(destination [CHARTS]): the same files for the installed
 # program folder and so for the Windows packages. Only the plugins the program
 # loads: the Windows platform and the style it draws with (qminimal is for tests).
-# An install with --strip (both packages) strips these DLLs too: the Qt and
-# runtime DLLs come with their symbols, three quarters of their size.
+# An install with --strip (both packages) strips these DLLs too: they come with
+# their symbols, which were half of the unpacked package (libstdc++ alone 22 MB).
 function(framewise_install_qt destination)
   cmake_parse_arguments(D "CHARTS" "" "" ${ARGN})
   if(NOT WIN32)
