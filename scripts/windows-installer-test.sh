@@ -32,20 +32,24 @@ program="$pf/Framewise"
 uninst_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Framewise'
 listing() { (cd "$c" && find "Program Files" "Program Files (x86)" -printf '%p %s %T@\n' | sort); }
 
-echo "Installer: $(basename "$setup") /S into a fresh prefix"
-timeout 300 wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the silent install failed"
-for f in framewise.exe framewise-cli.exe framewise_chart.dll Framewise_Guide.txt LICENSE.txt \
-  THIRD-PARTY-NOTICES.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll libstdc++-6.dll \
-  libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-  system-wide Uninstall.exe; do
-  [ -f "$program/$f" ] || fail "the install lacks $f"
-done
-[ -e "$program/User Results" ] && fail "the install has a User Results folder under Program Files"
-[ -f "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Framewise.lnk" ] ||
-  fail "no Start-menu entry for every user"
-wine reg query "$uninst_key" /reg:64 >"$place/key" 2>/dev/null || fail "no entry in the installed programs"
-for value in DisplayName DisplayVersion UninstallString QuietUninstallString InstallLocation; do
-  grep -q "$value" "$place/key" || fail "the installed programs' entry lacks $value"
+# Twice: the second run is an update over the first, which must leave one
+# whole copy (the old one is uninstalled first by its own uninstaller).
+for round in install update; do
+  echo "Installer: $(basename "$setup") /S ($round)"
+  timeout 300 wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the silent $round failed"
+  for f in framewise.exe framewise-cli.exe framewise_chart.dll Framewise_Guide.txt LICENSE.txt \
+    THIRD-PARTY-NOTICES.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Charts.dll libstdc++-6.dll \
+    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    system-wide Uninstall.exe; do
+    [ -f "$program/$f" ] || fail "the $round lacks $f"
+  done
+  [ -e "$program/User Results" ] && fail "the $round has a User Results folder under Program Files"
+  [ -f "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Framewise.lnk" ] ||
+    fail "no Start-menu entry for every user after the $round"
+  wine reg query "$uninst_key" /reg:64 >"$place/key" 2>/dev/null || fail "no entry in the installed programs"
+  for value in DisplayName DisplayVersion UninstallString QuietUninstallString InstallLocation; do
+    grep -q "$value" "$place/key" || fail "the installed programs' entry lacks $value"
+  done
 done
 before=$(listing)
 
