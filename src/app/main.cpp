@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -46,6 +47,10 @@ void saveScreenshots(Framewise_Form1& window, const QString& folder) {
     window.grab().save(folder + QStringLiteral("/6-excel-panel.png"));
     window.setExcelFrameVisible(false);
 
+    // A build without the chart window would answer the click with a message box.
+    const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/framewise_chart");
+    if (!QFileInfo::exists(module + QStringLiteral(".dll")) && !QFileInfo::exists(module + QStringLiteral(".so")))
+        return;
     auto* chart = window.findChild<QPushButton*>(QStringLiteral("Chart"));
     if (!chart || !chart->isEnabled()) return;
     chart->click();
