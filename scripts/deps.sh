@@ -10,7 +10,8 @@ tool_packages=(
   xdg-utils fonts-dejavu-core
 )
 # The real programs the tests run (the game, the spreadsheet, Wine), the test
-# and benchmark libraries, the Windows cross compiler and the sanitizer build.
+# and benchmark libraries, the Windows cross compiler and installer maker (nsis)
+# and the sanitizer build.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales
@@ -18,7 +19,7 @@ test_packages=(
   openarena libgl1-mesa-dri libglx-mesa0
   libreoffice-calc python3-uno
   clang-14 libclang-rt-14-dev llvm-14
-  debhelper dpkg-dev fakeroot lintian
+  debhelper dpkg-dev fakeroot lintian nsis
 )
 list=${1:-test}
 [ $# -gt 0 ] && shift

@@ -38,7 +38,7 @@ fi
 # The host tools (moc, rcc, uic) are the host's own Qt of the same version.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_CHART_WINDOW=OFF -DFRAMEWISE_BENCHMARKS=OFF \
+  -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_BENCHMARKS=OFF \
   -DFRAMEWISE_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -53,10 +53,12 @@ tests_failed=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 || tests_failed=1
 
 # The Windows package, unpacked outside the build tree, starts on the sample
-# game install: the window opens (its pictures are saved, then it quits) and
-# the command line lists the archive.
+# game install: the command line benchmarks, the window opens (its pictures,
+# the chart's too, are saved, then it quits).
 package_failed=0
 bash scripts/windows-package-test.sh "$build_abs" || package_failed=1
+# The installer, in a fresh prefix of its own: install, benchmark, chart, uninstall.
+bash scripts/windows-installer-test.sh "$build_abs" || package_failed=1
 if [ "$build_failed" -ne 0 ]; then
   echo "Windows build: some targets failed to build (see above)." >&2
 fi

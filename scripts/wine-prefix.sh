@@ -32,6 +32,11 @@ trap wine_cleanup EXIT
 echo "Preparing a Wine prefix in $wine_prefix"
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
+# Wine links the user's Documents, Desktop, Music... to the Linux home: made
+# plain folders of the prefix, so that what a test saves there stays in it.
+find "$wine_prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l | while read -r link; do
+  rm -f "$link" && mkdir -p "$link"
+done
 # Wine's own fonts (Tahoma, the Windows dialog font) are seen by programs only
 # from the prefix's Fonts folder; without them Qt falls back to a serif face.
 if [ -d /usr/share/wine/fonts ]; then

@@ -957,7 +957,7 @@ void Framewise_Form1::Chart_Click() {
                            ? QCoreApplication::applicationDirPath() + "/framewise_chart"
                            : toQt(chartModule_);
         module.setFileName(path);
-        // A build without the chart library (the Windows one) ships no module:
+        // A build without Qt Charts ships no module:
         // say so and where the figures are, rather than the loader's words.
         if (!chartModulePresent(path)) {
             core::tell(dialogs_, noChartWindowText(report));

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
@@ -21,7 +24,15 @@
 
 namespace {
 
-// FRAMEWISE_SCREENSHOTS=<folder>: save a picture of every tab there and quit.
+void settle(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// FRAMEWISE_SCREENSHOTS=<folder>: save a picture of every tab there and, when
+// the archive holds a report, of the chart window the Chart button opens on it
+// (the module loaded as a user's click loads it); then quit.
 void saveScreenshots(Framewise_Form1& window, const QString& folder) {
     QDir().mkpath(folder);
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
@@ -34,6 +45,23 @@ void saveScreenshots(Framewise_Form1& window, const QString& folder) {
     tabs->setCurrentIndex(2);
     window.setExcelFrameVisible(true);
     window.grab().save(folder + QStringLiteral("/6-excel-panel.png"));
+    window.setExcelFrameVisible(false);
+
+    // A build without the chart window would answer the click with a message box.
+    const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/framewise_chart");
+    if (!QFileInfo::exists(module + QStringLiteral(".dll")) && !QFileInfo::exists(module + QStringLiteral(".so")))
+        return;
+    auto* chart = window.findChild<QPushButton*>(QStringLiteral("Chart"));
+    if (!chart || !chart->isEnabled()) return;
+    chart->click();
+    auto* shown = window.findChild<QWidget*>(QStringLiteral("ChartWindow"));
+    if (!shown) return;
+    // The chart lays out its plot when first drawn and fits its labels on the
+    // events after: the second picture is the one a user sees.
+    settle(300);
+    shown->grab();
+    settle(300);
+    shown->grab().save(folder + QStringLiteral("/7-chart.png"));
 }
 
 // Web pages open with the main window as their owner, which exists only after

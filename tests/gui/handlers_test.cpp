@@ -162,8 +162,8 @@ TEST_F(WindowTest, ChoosingAnArchivedReportPreviewsItAndOpenShowsItInTheEditor) 
     EXPECT_EQ(launcher.calls.size(), 1u);
 }
 
-// The Windows build has no chart library and so no chart module beside the
-// program: the button says so plainly and names the command that gives the figures.
+// A build without Qt Charts has no chart module beside the program: the button
+// says so plainly and names the command that gives the figures.
 TEST_F(WindowTest, ChartWithoutItsModuleSaysThereIsNoChartWindowAndWhereTheFiguresAre) {
     rememberGame();
     const std::string report = resultsFolder + "FRWb_120426_193005.txt";

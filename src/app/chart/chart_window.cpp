@@ -29,6 +29,18 @@ namespace chart {
 
 namespace {
 
+// A difference joins the reports' own values (in the system's code page) with
+// a UTF-8 arrow: each piece is converted on its own, so that the arrow is an
+// arrow where the code page is not UTF-8 (Windows) and not three odd letters.
+QString differenceText(const std::string& text) {
+    static const std::string arrow = " \u2192 ";
+    QString out;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(arrow, start)) != std::string::npos; start = at + arrow.size())
+        out += toQt(text.substr(start, at - start)) + QString::fromUtf8(arrow.data(), arrow.size());
+    return out + toQt(text.substr(start));
+}
+
 constexpr const char* kChooserLabel = "Compare with (tick up to seven reports):";
 constexpr const char* kTooMany =
     "Up to eight reports can be compared at once: untick one before ticking another.";
@@ -351,7 +363,7 @@ void ChartWindow::draw() {
                      "</font></b><br>";
         notes += verdictTable(c);
         for (const auto& d : c.differences)
-            notes += toQt("Differs: " + d).toHtmlEscaped() + "<br>";
+            notes += differenceText("Differs: " + d).toHtmlEscaped() + "<br>";
         for (const auto& label : c.notRecorded)
             notes += toQt("System not recorded: " + label).toHtmlEscaped() + "<br>";
         if (c.differences.empty())
