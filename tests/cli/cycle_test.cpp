@@ -214,7 +214,7 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
         // Unanswered, nothing was backed up yet; with --wait the command compiles.
         {"the warning says the backup comes with Yes", {}, "", cli::kRefused,
          "Framewise makes a backup of this file once you answer Yes."},
-        {"the warning with --wait says the command compiles", {}, " --yes --wait", cli::kOk,
+        {"the warning with --wait says the command compiles", {}, " --wait", cli::kRefused,
          "framewise-cli waits for it\nand generates the results."},
         // The window's words name its buttons; here the command to run.
         {"the warning names the command that compiles",
