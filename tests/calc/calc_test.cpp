@@ -78,6 +78,25 @@ TEST_F(CalcExport, ThreePerDumpSingleResultsLeaveRowsBetween) {
     EXPECT_EQ(differences(expected, calcCells), "");
 }
 
+// A resolution the game cut short of its runs is typed with the results it holds
+// and their average, as the report gives it.
+TEST_F(CalcExport, ThreePerDumpShortOfRunsIsAveragedOverWhatItHolds) {
+    BenchRun run;
+    run.mode = "con3";
+    run.levels = {"Normal"};
+    run.resolutions = {"640x480", "1024x768"};
+    run.runs = 3;
+    run.resultsPerDump = 2;
+    Cells expected;
+    const Cells calcCells = exportIntoCalc(run, expected);
+    // 20.00 and 20.11: the average is 20.055, to the even hundredth 20.06.
+    EXPECT_EQ(expected.at({9, 1}), figureFor(0, 0, 0));
+    EXPECT_EQ(expected.at({9, 2}), figureFor(0, 0, 1));
+    EXPECT_EQ(expected.at({9, 3}), "AVERAGE:");
+    EXPECT_EQ(expected.at({9, 4}), "20.06");
+    EXPECT_EQ(differences(expected, calcCells), "");
+}
+
 // Calc completes a text typed into a cell from a longer one the column holds:
 // the row of the sixth and later resolutions begins with the sixth one's label,
 // and from the second level on the column holds that label as well, so Calc

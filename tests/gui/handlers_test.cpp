@@ -319,3 +319,50 @@ TEST_F(WindowTest, GenerateResultsShowsTheReportBeforeTheClosingMessage) {
     EXPECT_EQ(combo->itemText(1).toStdString(), archived);
     EXPECT_EQ(readFile(game.main() / "config_mp.cfg"), "seta name \"me\"\r\n");
 }
+
+// Through the window as through the command line: a damaged dump costs its own
+// line, every sound figure is in the archived report shown, and the damaged dump
+// is kept beside it; a damaged record sets the run aside whole.
+TEST_F(WindowTest, GenerateResultsOfADamagedRunLosesNoMeasuredFigure) {
+    rememberGame();
+    ASSERT_TRUE(window->Form_Load());
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* kept; // where in the archive the damaged file stays
+    };
+    const Case cases[] = {
+        {"an emptied dump", "FRWb_3.lo", "", "FRWb_120426_193005_unreported"},
+        {"a broken record", "FRWb_setup.ini", "con3\r\n", "FRWb_damaged_run_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e :
+             std::filesystem::directory_iterator(FRAMEWISE_RESULTS_DATA "/worked_con3"))
+            std::filesystem::copy_file(e.path(), game.main() / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        writeFile(game.main() / "config_mp.bak", "seta name \"me\"\r\n");
+        writeFile(game.main() / c.file, c.bytes);
+        // The dump is named on its own, then in the closing message; the record in
+        // the one closing message.
+        dialogs.expectMessageHolding(c.file);
+        if (std::string(c.file) == "FRWb_3.lo")
+            dialogs.expectMessageHolding("CODconfig.bak has been restored to CODconfig.cfg");
+        QTest::mouseClick(get<QPushButton>("MakeResults"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.allUsed());
+        EXPECT_EQ(readFile(std::filesystem::path(resultsFolder) / c.kept / c.file), c.bytes);
+        EXPECT_EQ(readFile(game.main() / "config_mp.cfg"), "seta name \"me\"\r\n");
+        for (const auto& name : testing_support::namesIn(game.main()))
+            EXPECT_NE(name.rfind("FRWb_", 0), 0u) << name;
+        if (std::string(c.file) == "FRWb_3.lo") {
+            // The other three settings stand in the report shown.
+            const std::string shown = window->resultsText();
+            for (const char* line :
+                 {" (1024x768)  35.2,  35.8,  35.5,   AVERAGE FPS:   35.50",
+                  "  (640x480)  40.5,  41.5,  41.0,   AVERAGE FPS:  41.00",
+                  " (1024x768)  30.1,  30.4,  30.2,   AVERAGE FPS:   30.23 "})
+                EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+        }
+    }
+}
