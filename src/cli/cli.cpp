@@ -691,6 +691,14 @@ ExitCode statusOfMessages(const std::vector<std::string>& shown, const core::Gam
     return kOk;
 }
 
+// What --profile takes: every game profile's key.
+std::vector<std::string> profileKeys() {
+    std::vector<std::string> keys;
+    for (const core::GameProfile* game : core::gameProfiles())
+        keys.emplace_back(game->key);
+    return keys;
+}
+
 int run(const std::vector<std::string>& args, Services& s) {
     CLI::App app{"Framewise from the command line: benchmarks of the game run by its own "
                  "scripts, with the same files, flows and messages as the window.",
@@ -711,7 +719,7 @@ int run(const std::vector<std::string>& args, Services& s) {
         cmd->add_option("--profile", g.profile,
                         "the game's profile, when the game folder does not show it: cod or "
                         "openarena (alone, openarena finds the program on the PATH)")
-            ->check(CLI::IsMember({"cod", "openarena"}, CLI::ignore_case));
+            ->check(CLI::IsMember(profileKeys(), CLI::ignore_case));
         cmd->add_option("--fs-homepath", g.homePath,
                         "OpenArena: the home folder the game is to write in, handed to it as "
                         "fs_homepath (default: the one the window remembers for its game, else "
