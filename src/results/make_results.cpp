@@ -429,6 +429,9 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             if (saved.archived) {
                 if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                     core::tell(dialogs, why);
+            }
+            if (reportSaved) {
+                // Beside the report, wherever it was saved.
                 const Unreported unreported =
                     keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
                 beforeClosing = unreported.told;
@@ -436,10 +439,6 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
                     keepRun = true;
                     keptWhy = kRunKeptUnreported;
                 }
-            } else if (reportSaved && !unreportedDumps(mainFolder, game, report.dumps).empty()) {
-                // Kept in the main folder, the report keeps the run's dumps with it.
-                keepRun = true;
-                keptWhy = kRunKeptUnreported;
             }
             out.comboItems = archiveItems(folders.resultsHome());
             out.resultsText = previewText(report.text);
@@ -515,15 +514,12 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
                 if (saved.archived) {
                     if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                         text += kParagraph + why;
-                    const Unreported unreported =
-                        keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
-                    if (!unreported.told.empty()) text += kParagraph + unreported.told;
-                    if (unreported.failed) {
-                        core::tell(dialogs, text + unchanged);
-                        return false;
-                    }
-                } else if (!unreportedDumps(mainFolder, game, report.dumps).empty()) {
-                    core::tell(dialogs, text + kParagraph + kRunKeptUnreported + unchanged);
+                }
+                const Unreported unreported =
+                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                if (!unreported.told.empty()) text += kParagraph + unreported.told;
+                if (unreported.failed) {
+                    core::tell(dialogs, text + unchanged);
                     return false;
                 }
             }

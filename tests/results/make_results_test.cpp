@@ -399,6 +399,23 @@ TEST(MakeResults, ReportThatCannotBeArchivedIsKeptUnderANameNoCleanUpTakes) {
     EXPECT_TRUE(in.toolFilesLeft().empty());
 }
 
+// A report kept in the main folder keeps the dumps it could not hold beside it
+// there, under a name no clean-up takes, so the run is finished and never
+// archived twice.
+TEST(MakeResults, ReportKeptInTheMainFolderKeepsItsUnreportedDumpsBesideIt) {
+    Install in("worked_con3");
+    writeFile(in.main() / "FRWb_3.lo", "");
+    writeFile(in.tmp.path() / "app" / "User Results", "a file where the folder should be");
+    ScriptedDialogs d;
+    d.expectMessageHolding("FRWb_3.lo is empty")
+        .expectMessageHolding("It was kept in the game's main folder")
+        .expectMessageHolding("were moved to");
+    makeResults(in.folders, d);
+    EXPECT_EQ(readFile(in.main() / "Framewise_FRWb_120426_193005_unreported" / "FRWb_3.lo"), "");
+    EXPECT_TRUE(in.toolFilesLeft().empty());
+    EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+}
+
 TEST(MakeResults, EarlierReportsStayListed) {
     Install in("worked_con3");
     const fs::path earlier = in.tmp.path() / "app" / "User Results" / "FRWb_010126_080000.txt";
