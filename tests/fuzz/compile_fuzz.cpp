@@ -90,18 +90,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "the tool's files are removed after the report", fuzz::shown(name));
         }
     // Beside the program: the results folder, and in it the report with the
-    // record of the system that measured it.
-    std::size_t appEntries = 0;
+    // record of the system that measured it and a folder of the dumps it could
+    // not hold; or, when no report could be made, the run set aside whole.
+    const std::string shown = outcome.resultsloc.value_or("");
+    fs::path unreported = shown;
+    unreported.replace_extension();
+    const std::string beside = unreported.string() + "_unreported";
+    const std::string aside = folders.appFolder + "User Results/FRWb_damaged_run_1";
     for (const auto& e : fs::recursive_directory_iterator(folders.appFolder)) {
+        if (e.is_directory()) continue;
         const std::string path = e.path().string();
-        const std::string report = outcome.resultsloc.value_or("");
-        fuzz::check(e.is_directory() || (!report.empty() && (path == report ||
-                                         path == results::systemRecordPath(report))),
-                    "nothing but the report and its system record is written beside the program",
+        const std::string folder = e.path().parent_path().string();
+        fuzz::check(shown.empty() ? folder == aside
+                                  : path == shown || path == results::systemRecordPath(shown) ||
+                                        folder == beside,
+                    "nothing but the report, its system record and its dumps, or the run set "
+                    "aside, is written beside the program",
                     fuzz::shown(path));
-        ++appEntries;
     }
-    fuzz::check(appEntries == 1 + (outcome.archived ? 2 : 0),
-                "the archived report and its system record are beside the program");
+    if (outcome.archived)
+        fuzz::check(fs::exists(results::systemRecordPath(shown)),
+                    "the archived report has its system record beside it");
     return 0;
 }
