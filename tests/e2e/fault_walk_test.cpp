@@ -189,7 +189,7 @@ std::map<std::string, std::string> reports(const Install& in) {
             out[e.path().string()] = readFile(e.path());
     }
     for (const auto& e : fs::directory_iterator(in.main(), ec))
-        if (e.path().filename().string().rfind("Framewise_", 0) == 0)
+        if (e.path().filename().string().rfind("Framewise_", 0) == 0 && e.is_regular_file())
             out[e.path().string()] = readFile(e.path());
     return out;
 }
