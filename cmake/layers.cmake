@@ -8,7 +8,7 @@
 set(FRAMEWISE_LAYERS
     core=framewise_core platform=framewise_platform locate=framewise_locate
     bench=framewise_bench results=framewise_results archive=framewise_archive
-    help=framewise_help cli=framewise_cli app=framewise_window
+    flows=framewise_flows help=framewise_help cli=framewise_cli app=framewise_window
     app/chart=framewise_chart_window)
 
 # The framewise_ libraries that target links, directly or not.

@@ -5,9 +5,10 @@
 #include "app/qt_text.h"
 #include "app/resource_picture.h"
 #include "archive/browser.h"
-#include "archive/sheet_export.h"
 #include "bench/presets.h"
-#include "bench/run_command.h"
+#include "flows/export.h"
+#include "flows/generate_results.h"
+#include "flows/run.h"
 #include "help/help.h"
 #include "results/archive_list.h"
 #include "results/make_results.h"
@@ -876,14 +877,11 @@ void Framewise_Form1::UpdateCODLoc_Click() {
     applyLocation(outcome);
 }
 
-// The flows behind these handlers live in their subsystems and are wired in here.
+// The flows behind these handlers live in src/flows and are called from here.
 void Framewise_Form1::RUN_Click() {
-    const auto hold = locate::holdGameFolder(folders_, dialogs_);
-    if (hold.refused) return;
-    auto outcome = bench::runCommand(
-        folders_, runChoices(), customSettings(), gameDialogs(), launcher_, clock_,
-        [this](core::Dialogs& d) { return results::settleEarlierRun(folders_, d); });
-    if (outcome.closeTool) {
+    const auto ran =
+        flows::run(folders_, runChoices(), customSettings(), dialogs_, launcher_, clock_);
+    if (ran.gameStarted) {
         endProgram();
         return;
     }
@@ -892,10 +890,8 @@ void Framewise_Form1::RUN_Click() {
 }
 
 void Framewise_Form1::MakeResults_Click() {
-    const auto hold = locate::holdGameFolder(folders_, dialogs_);
-    if (hold.refused) return;
     // The report is on show before the closing message comes up.
-    results::makeResults(folders_, gameDialogs(), [this](const results::ResultsOutcome& outcome) {
+    flows::generateResults(folders_, dialogs_, [this](const results::ResultsOutcome& outcome) {
         if (outcome.resultsloc) setResultsLocation(*outcome.resultsloc);
         if (outcome.comboItems) setArchiveItems(*outcome.comboItems);
         if (outcome.resultsText) setResultsText(*outcome.resultsText);
@@ -1001,7 +997,5 @@ void Framewise_Form1::BACKFROMEXEL_Click() { applyExcelPanel(archive::BACKFROMEX
 
 void Framewise_Form1::GenerateEXCEL_Click() {
     setExcelFrameVisible(true);
-    const auto hold = locate::holdGameFolder(folders_, dialogs_);
-    if (hold.refused) return;
-    applyExcelPanel(archive::GenerateEXCEL_Click(folders_, gameDialogs(), launcher_, keys_));
+    applyExcelPanel(flows::exportResults(folders_, dialogs_, launcher_, keys_));
 }

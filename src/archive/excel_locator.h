@@ -2,6 +2,7 @@
 // Finding the spreadsheet program: the path remembered in e_path.ini, or the one
 // the user picks, and the spreadsheet panel's Excel and BACK buttons.
 #include "core/dialogs.h"
+#include "core/outcome.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ std::optional<std::string> locateExcel(const std::string& appFolder,
 struct ExcelPanel {
     bool visible = true;
     std::optional<std::string> pathText; // new text of ExcelPathTextBox; nothing keeps it
+    // What the export did; Done also for the panel's other buttons.
+    core::Outcome outcome = core::Outcome::Done;
 };
 
 // Excel_Click: opens the panel and runs the locator.

@@ -94,6 +94,7 @@ class SheetTypist {
             break;
         }
         core::tell(dialogs_, what + kParagraph + progress(text));
+        stoppedBy_ = core::Outcome::Failed;
         throw Stop{};
     }
 
@@ -149,7 +150,8 @@ class SheetTypist {
                 const auto& dump = group[k];
                 const std::string& name = names[r + k];
                 if (dump.kind == results::DumpReading::Kind::Missing)
-                    damaged(name, "is missing: the benchmark stopped before writing it");
+                    damaged(name, "is missing: the benchmark stopped before writing it",
+                            core::Outcome::CutShort);
                 if (dump.kind == results::DumpReading::Kind::Skipped) {
                     skipped_.push_back({name, dump.why});
                     continue;
@@ -205,6 +207,8 @@ class SheetTypist {
 
     // The dumps left out of the sheet, said once the typing is done.
     const std::vector<results::SkippedDump>& skipped() const { return skipped_; }
+    // Why the typing stopped; Done when it did not.
+    core::Outcome stoppedBy() const { return stoppedBy_; }
 
   private:
     static std::string lower(std::string text) {
@@ -316,9 +320,11 @@ class SheetTypist {
         send(kHome, N);
     }
 
-    [[noreturn]] void damaged(const std::string& name, const std::string& what) {
+    [[noreturn]] void damaged(const std::string& name, const std::string& what,
+                              core::Outcome why = core::Outcome::Damaged) {
         core::tell(dialogs_, results::kDamagedDump + name + " " + what + "." + kParagraph +
                                  "The export stopped there. " + kTypedStays);
+        stoppedBy_ = why;
         throw Stop{};
     }
 
@@ -331,7 +337,8 @@ class SheetTypist {
         case results::DumpReading::Kind::Sound:
             return dump;
         case results::DumpReading::Kind::Missing:
-            damaged(name, "is missing: the benchmark stopped before writing it");
+            damaged(name, "is missing: the benchmark stopped before writing it",
+                            core::Outcome::CutShort);
         case results::DumpReading::Kind::Skipped:
             skipped_.push_back({name, dump.why});
             return std::nullopt;
@@ -365,10 +372,12 @@ class SheetTypist {
     std::string cell_;
     std::map<std::pair<std::size_t, std::size_t>, std::string> texts_;
     std::vector<results::SkippedDump> skipped_;
+    core::Outcome stoppedBy_ = core::Outcome::Done;
 };
 
-void exportRun(const core::GameFolders& folders, const std::string& excelPath,
-               core::Dialogs& dialogs, platform::Launcher& launcher, platform::KeySender& keys) {
+core::Outcome exportRun(const core::GameFolders& folders, const std::string& excelPath,
+                        core::Dialogs& dialogs, platform::Launcher& launcher,
+                        platform::KeySender& keys) {
     const std::string& mainFolder = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
     const std::string recordName = bench::kRunRecordFile;
@@ -378,7 +387,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
                                 ? std::string(results::kNoResults) + kParagraph +
                                       bench::whereYourConfigIs(mainFolder, game)
                                 : std::string(results::kNoResults));
-        return;
+        return core::Outcome::NothingToCompile;
     }
 
     // Everything the sheet needs is read and checked before anything changes, so a
@@ -396,7 +405,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
                                 "Nothing was restored and the spreadsheet was "
                                 "not started. " +
                                 bench::whereYourConfigIs(mainFolder, game));
-        return;
+        return core::Outcome::Damaged;
     }
     const auto table = results::BuildDumpTable(mainFolder, &why);
     if (!table) {
@@ -404,13 +413,17 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
                                 " could not be read: " + why + "." + kParagraph +
                                 "Nothing was restored and the spreadsheet was not started. " +
                                 bench::whereYourConfigIs(mainFolder, game));
-        return;
+        return core::Outcome::Damaged;
     }
-    if (auto leftOut = results::leftOutMessage(*table)) core::tell(dialogs, *leftOut);
+    core::Outcome outcome = core::Outcome::Done;
+    if (auto leftOut = results::leftOutMessage(*table)) {
+        core::tell(dialogs, *leftOut);
+        outcome = core::Outcome::Damaged;
+    }
     if (bench::gameRunning(folders)) {
         core::tell(dialogs,
                    bench::gameRunningMessage(mainFolder, "GENERATE RESULTS TO EXCEL", game));
-        return;
+        return core::Outcome::Refused;
     }
 
     // The run's files stay: the run is marked as given back.
@@ -421,7 +434,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
                                 game.configFile + " was left as it is. " +
                                 bench::whereYourConfigIs(mainFolder, game) + kParagraph +
                                 "The spreadsheet was not started.");
-        return;
+        return core::Outcome::Failed;
     case bench::RestoreState::Restored:
         core::tell(dialogs, restore.why.empty()
                                 ? std::string(results::kRestored)
@@ -436,6 +449,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
         core::tell(dialogs, restore.why.empty() ? std::string(results::kBackupMissing)
                                                 : std::string(results::kBackupMissing) +
                                                       kParagraph + "But " + restore.why + ".");
+        core::raise(outcome, core::Outcome::Failed); // the config may still be the benchmark's
         break;
     }
 
@@ -445,7 +459,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
     if (!started.started) {
         core::tell(dialogs, std::string(kSheetNotStarted) + ": " + excelPath + kParagraph +
                                 started.error + kParagraph + "Nothing was typed.");
-        return;
+        return core::worse(outcome, core::Outcome::Failed);
     }
     // Keys go to whichever window has the focus: type only once a window of the
     // started spreadsheet has taken it, never into one the user happened to be in.
@@ -453,7 +467,7 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
     if (!window) {
         core::tell(dialogs, std::string(kSheetNoFocus) + ": " + excelPath + kParagraph +
                                 "Nothing was typed, so no keystroke went to another window.");
-        return;
+        return core::worse(outcome, core::Outcome::Failed);
     }
 
     const results::RunRecord& rec = *reading.record;
@@ -471,8 +485,12 @@ void exportRun(const core::GameFolders& folders, const std::string& excelPath,
     } catch (const Stop&) {
         // Told where it happened.
     }
-    if (auto left = results::skippedMessage(typist.skipped(), results::kLeftOutOfSheet))
+    core::raise(outcome, typist.stoppedBy());
+    if (auto left = results::skippedMessage(typist.skipped(), results::kLeftOutOfSheet)) {
         core::tell(dialogs, *left);
+        core::raise(outcome, core::Outcome::Damaged);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -482,10 +500,14 @@ ExcelPanel GenerateEXCEL_Click(const core::GameFolders& folders, core::Dialogs& 
     ExcelPanel panel;
     try {
         panel.pathText = locateExcel(folders.appFolder, kExcelNotKnown, dialogs);
-        if (panel.pathText) exportRun(folders, *panel.pathText, dialogs, launcher, keys);
+        // No spreadsheet known: the player has been told where to give one.
+        panel.outcome = panel.pathText
+                            ? exportRun(folders, *panel.pathText, dialogs, launcher, keys)
+                            : core::Outcome::Refused;
     } catch (const std::exception& e) {
         core::tell(dialogs,
                    std::string(kExportFailed) + ": " + e.what() + kParagraph + kTypedStays);
+        panel.outcome = core::Outcome::Failed;
     }
     return panel;
 }

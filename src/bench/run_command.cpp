@@ -74,9 +74,12 @@ std::optional<std::string> selectedEntry(const RunChoices& choices) {
 }
 
 // Tells the user why RUN stopped; the tool stays open.
-RunOutcome refuse(core::Dialogs& dialogs, const std::string& text) {
+RunOutcome refuse(core::Dialogs& dialogs, const std::string& text,
+                  core::Outcome why = core::Outcome::Refused) {
     core::tell(dialogs, text);
-    return {};
+    RunOutcome out;
+    out.outcome = why;
+    return out;
 }
 
 // A report of that name is archived, or kept in the main folder.
@@ -168,7 +171,20 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     const std::string comment = dialogs.inputBox(kCommentPrompt, kCommentTitle, kCommentDefault);
 
     // A run left uncompiled holds measurements that the clean-up below would take.
-    if (settleEarlierRun && !settleEarlierRun(dialogs)) return {};
+    Settled earlier;
+    if (settleEarlierRun) earlier = settleEarlierRun(dialogs);
+    // What RUN did from here on, with what became of the earlier run.
+    auto stop = [&](const std::string& text, core::Outcome why) {
+        RunOutcome out = refuse(dialogs, text, why);
+        out.earlier = earlier.outcome;
+        return out;
+    };
+    if (!earlier.goOn) {
+        RunOutcome out;
+        out.outcome = core::Outcome::Failed;
+        out.earlier = earlier.outcome;
+        return out;
+    }
 
     // Still pending here, the backup is the player's own and is kept; the clean-up
     // spares an earlier version's mark of it.
@@ -177,30 +193,34 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     if (auto stuck = platform::removeFilesStartingWith(main, kToolFilePrefix,
                                                        keepBackup ? kBackupPendingFile : "");
         !stuck.empty()) {
-        return refuse(dialogs, kCouldNotDelete + main + stuck.front() + kConfigUntouched +
-                                   whereYourConfigIs(main, game) + " " + kNothingStarted);
+        return stop(kCouldNotDelete + main + stuck.front() + kConfigUntouched +
+                        whereYourConfigIs(main, game) + " " + kNothingStarted,
+                    core::Outcome::Failed);
     }
 
     if (auto files = writeScriptFiles(main, choices, custom, game); !files.ok()) {
-        return refuse(dialogs, kCouldNotWrite + files.failedFile + kConfigUntouched +
-                                   whereYourConfigIs(main, game) + " " + kNothingStarted);
+        return stop(kCouldNotWrite + files.failedFile + kConfigUntouched +
+                                   whereYourConfigIs(main, game) + " " + kNothingStarted,
+                    core::Outcome::Failed);
     }
 
     // The backup is whole on the disk before the record that makes it pending.
     BackupResult backup;
     if (!keepBackup) backup = secureBackup(main, game);
     if (!backup.error.empty()) {
-        return refuse(dialogs, kCouldNotBackUp + main + game.configFile + "\" to \"" +
+        return stop(kCouldNotBackUp + main + game.configFile + "\" to \"" +
                                    game.configBackup + "\" (" + backup.error +
                                    ").\r\n\r\nYour config file was not touched. " +
-                                   whereYourConfigIs(main, game) + " " + kNothingStarted);
+                                   whereYourConfigIs(main, game) + " " + kNothingStarted,
+                    core::Outcome::Failed);
     }
     // Until the game has started, config_mp.cfg is the player's own: a record
     // left by a RUN stopped before the start is told from a game that stopped early.
     const std::string notStarted = main + kNotStartedFile;
     if (backup.renewed && !core::writeLines(core::fsPath(notStarted), {kNotStartedLine})) {
-        return refuse(dialogs, kCouldNotWrite + notStarted + kConfigUntouched +
-                                   whereYourConfigIs(main, game) + " " + kNothingStarted);
+        return stop(kCouldNotWrite + notStarted + kConfigUntouched +
+                                   whereYourConfigIs(main, game) + " " + kNothingStarted,
+                    core::Outcome::Failed);
     }
 
     const auto now = clock.now();
@@ -210,23 +230,29 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     if (!writeRunRecord(main, choices, comment, now, reportName)) {
         std::error_code ignored;
         std::filesystem::remove(core::fsPath(notStarted), ignored);
-        return refuse(dialogs, kCouldNotWrite + main + kRunRecordFile + kConfigUntouched +
-                                   whereYourConfigIs(main, game) + " " + kNothingStarted);
+        return stop(kCouldNotWrite + main + kRunRecordFile + kConfigUntouched +
+                                   whereYourConfigIs(main, game) + " " + kNothingStarted,
+                    core::Outcome::Failed);
     }
 
     auto started = launcher.startGame(folders.startFolder(), gameCommandLine(choices, folders));
     if (!started.started) {
         // The record stays with its mark: the game never ran, so config_mp.cfg is
         // still the player's own and Generate Results will say so.
-        return refuse(dialogs, std::string(kNotStarted) + "\r\n\r\n" + started.error +
+        return stop(std::string(kNotStarted) + "\r\n\r\n" + started.error +
                                    "\r\n\r\nYour config file and its backup \"" +
                                    game.configBackup + "\" were kept. " +
                                    whereYourConfigIs(main, game) +
-                                   " Press RUN again once the game can be started.");
+                                   " Press RUN again once the game can be started.",
+                    core::Outcome::GameNotStarted);
     }
     std::error_code ignored;
     std::filesystem::remove(core::fsPath(notStarted), ignored);
-    return RunOutcome{true};
+    RunOutcome out;
+    out.closeTool = true;
+    out.outcome = core::Outcome::Done;
+    out.earlier = earlier.outcome;
+    return out;
 }
 
 } // namespace bench

@@ -5,6 +5,7 @@
 #include "bench/config_backup.h"
 #include "core/dialogs.h"
 #include "core/folders.h"
+#include "core/outcome.h"
 #include "platform/clock.h"
 #include "platform/launcher.h"
 
@@ -16,6 +17,10 @@ namespace bench {
 
 struct RunOutcome {
     bool closeTool = false; // the game was started; the tool ends now
+    // Done once the game started; else why RUN stopped.
+    core::Outcome outcome = core::Outcome::Refused;
+    // What became of a run that waited for its results (Done when none waited).
+    core::Outcome earlier = core::Outcome::Done;
 };
 
 // The warning flag file in the application folder: present means "do not warn again".
@@ -34,7 +39,11 @@ std::string gameCommandLine(const RunChoices& choices,
 // still waiting for its results is saved (compiled into the archive) so that
 // RUN's clean-up takes nothing measured. True when RUN may go on; false when it
 // must stop, the reason told.
-using SettleEarlierRun = std::function<bool(core::Dialogs&)>;
+struct Settled {
+    bool goOn = true;
+    core::Outcome outcome = core::Outcome::Done; // what the earlier run's care did
+};
+using SettleEarlierRun = std::function<Settled(core::Dialogs&)>;
 
 RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choices,
                       const CustomSettings& custom, core::Dialogs& dialogs,

@@ -5,6 +5,8 @@
 #include "bench/run_command.h"
 #include "cli/progress.h"
 #include "cli/stream_dialogs.h"
+#include "flows/generate_results.h"
+#include "flows/run.h"
 #include "locate/game_folder_guard.h"
 #include "core/game_dialogs.h"
 #include "core/utf8.h"
@@ -218,7 +220,7 @@ class Command {
 
     std::optional<locate::SetUp> findGame(const GameOptions& game, int& code);
     bool claimSingleCopy(int& code);
-    int compile(const core::GameFolders& folders);
+    core::Outcome compile(const locate::GameFolderHold& hold, const core::GameFolders& folders);
 
     // The flows' texts with the chosen game's names.
     const core::GameProfile* profile_ = &core::codProfile();
@@ -384,26 +386,21 @@ int Command::run(const RunOptions& o) {
         }
     }
     if (!claimSingleCopy(code)) return code;
-    // Held through the wait and the compilation.
-    const auto hold = locate::holdGameFolder(game->folders, dialogs_);
-    if (hold.refused) return kRefused;
 
     if (o.yes) dialogs_.answers[named(kWarningTitle)] = {core::Answer::Yes, "--yes"};
     dialogs_.inputAnswer = o.comment;
     dialogs_.compilesItself = o.wait;
     KeepingLauncher launcher(s_);
-    auto outcome = bench::runCommand(
-        game->folders, choices, custom, dialogs(), launcher, s_.clock,
-        [&](core::Dialogs& d) { return results::settleEarlierRun(game->folders, d); });
-    if (!outcome.closeTool) {
+    // The game folder's guard stays held through the wait and the compilation.
+    const auto ran =
+        flows::run(game->folders, choices, custom, dialogs_, launcher, s_.clock);
+    if (!ran.gameStarted) {
         if (!dialogs_.unanswered.empty()) {
             say("Not answered: give --yes to answer Yes and go on. Nothing was backed up and the "
                 "game was not started.");
             return kRefused;
         }
-        const ExitCode status = statusOfMessages(dialogs_.shown, *profile_);
-        if (status != kOk) return status;
-        return launcher.failed ? kGameNotStarted : kRefused; // RUN never stops without a reason
+        return exitCode(core::worse(ran.outcome, ran.earlier));
     }
     if (!o.wait) {
         say(std::string("The game was started. Once it has quit, compile the results with: ") +
@@ -440,7 +437,8 @@ int Command::run(const RunOptions& o) {
             kResultsCommand);
         return kGaveUpWaiting;
     }
-    return compile(game->folders);
+    // What became of an earlier run was told on the way, and counts as well.
+    return exitCode(core::worse(ran.earlier, compile(ran.hold, game->folders)));
 }
 
 int Command::results(const GameOptions& gameOption) {
@@ -450,14 +448,15 @@ int Command::results(const GameOptions& gameOption) {
     if (!claimSingleCopy(code)) return code;
     const auto hold = locate::holdGameFolder(game->folders, dialogs_);
     if (hold.refused) return kRefused;
-    return compile(game->folders);
+    return exitCode(compile(hold, game->folders));
 }
 
 // Generate Results, then the report's text on the output.
-int Command::compile(const core::GameFolders& folders) {
+core::Outcome Command::compile(const locate::GameFolderHold& hold,
+                               const core::GameFolders& folders) {
     results::ResultsOutcome shownOutcome;
-    results::makeResults(folders, dialogs(),
-                         [&](const results::ResultsOutcome& o) { shownOutcome = o; });
+    const auto outcome = flows::generateResults(
+        hold, folders, dialogs_, [&](const results::ResultsOutcome& o) { shownOutcome = o; });
     if (shownOutcome.resultsText) {
         // The comment and demo come from files a hand may have edited: printed, never obeyed.
         std::string text = core::printableText(plainLines(*shownOutcome.resultsText));
@@ -466,10 +465,10 @@ int Command::compile(const core::GameFolders& folders) {
         if (!text.empty() && text.back() != '\n') s_.out << '\n';
         s_.out.flush();
     }
-    if (dialogs_.showed(results::kNoResults))
+    if (outcome.outcome == core::Outcome::NothingToCompile)
         say("No benchmark waits to be compiled in " + folders.mainFolder +
             ". Start one with: framewise-cli run --yes --wait");
-    return statusOfMessages(dialogs_.shown, *profile_);
+    return outcome.outcome;
 }
 
 // A bare name is looked for in the archive when it is not here.
@@ -624,71 +623,18 @@ std::string topLevelFooter() {
 
 } // namespace
 
-const std::vector<MessageStatus>& messageStatuses() {
-    // Refusals first: they changed nothing. Then what puts the player's
-    // configuration or a report at risk, then what the results lack.
-    static const std::vector<MessageStatus> table{
-        {bench::kGameStillRunning, kRefused},
-        {locate::kAlreadyRunning, kRefused},
-        {locate::kGameFolderBusy, kRefused},
-        {locate::kNoPakFiles, kRefused},
-        {"Framewise could not read ", kRefused}, // the remembered path file
-        {"! NO CONFIG FILES SELECTED !", kRefused},
-        {"! NO RESOLUTIONS SELECTED !", kRefused},
-        {"Folder location invlaid!", kRefused},
-        {"ERROR: NO AVAILABLE DEMO TO RUN!", kRefused},
-        {"ERROR: NO DEMO CHOSEN!", kRefused},
-        {"ERROR: The demo \"", kRefused},
-        {"ERROR: The game's config file \"", kRefused},
-        {"could not be started.", kGameNotStarted},
-        {"ERROR: Could not delete \"", kFailed},
-        {"ERROR: Could not write \"", kFailed},
-        {"ERROR: Could not back up \"", kFailed},
-        {"Framewise could not write ", kFailed}, // the remembered path file
-        {results::kNotRestored, kFailed},
-        {results::kNothingRestored, kFailed},
-        {results::kReportNotArchived, kFailed},
-        {results::kNotRemoved, kFailed},
-        {results::kEarlierNotSaved, kFailed},
-        {results::kRunStopped, kFailed},
-        {results::kRunKeptUnreported, kFailed},
-        {"could not be moved beside it", kFailed}, // the dumps no report holds
-        {results::kBackupMissing, kFailed}, // the player's config may still be the benchmark's
-        {results::kNoResults, kNoResults},
-        {results::kNeverStarted, kNoResults},
-        {results::kNotCompiled, kDamaged},
-        {results::kDamagedRecord, kDamaged},
-        {results::kDumpListTrouble, kDamaged},
-        {results::kDamagedDump, kDamaged},
-        {results::kPrematureTermination, kGameCrashed},
-        {results::kStoppedEarly, kGameCrashed},
-        // Said on the way; the command did its work.
-        {results::kRestored, kOk},
-        {results::kRemoved, kOk},
-        {results::kNothingRemoved, kOk},
-        {results::kRunKept, kOk},
-        {results::kEarlierSaved, kOk}, // and the new benchmark goes ahead
-        {bench::kAlreadyYours, kOk},
-        {locate::kNoSingleCopyGuard, kOk},
-        {"Framewise could not make sure that no other copy", kOk}, // and goes on
-        {"WILL BE OVERWRITTEN", kOk}, // answered by --yes; unanswered, the command refuses
-        {"Comment for the Result File?", kOk},
-        // The window's locator asks these; the command line takes --game instead.
-        {locate::kPleaseLocate, kOk},
-        {"the correct path to CallOfDuty?", kOk},
-    };
-    return table;
-}
-
-ExitCode statusOfMessages(const std::vector<std::string>& shown, const core::GameProfile& game) {
-    for (const auto& entry : messageStatuses()) {
-        if (entry.status == kOk) continue;
-        // The messages came in the game's own names.
-        const std::string words = core::forGame(game, entry.words);
-        for (const auto& text : shown)
-            if (text.find(words) != std::string::npos) return entry.status;
+ExitCode exitCode(core::Outcome outcome) {
+    switch (outcome) {
+    case core::Outcome::Done: return kOk;
+    case core::Outcome::Refused: return kRefused;
+    case core::Outcome::Failed: return kFailed;
+    case core::Outcome::GameNotStarted: return kGameNotStarted;
+    case core::Outcome::NeverStarted: return kNoResults;
+    case core::Outcome::NothingToCompile: return kNoResults;
+    case core::Outcome::CutShort: return kGameCrashed;
+    case core::Outcome::Damaged: return kDamaged;
     }
-    return kOk;
+    return kFailed;
 }
 
 // What --profile takes: every game profile's key.

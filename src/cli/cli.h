@@ -2,7 +2,7 @@
 // framewise-cli: the window's flows from the command line. Choices come from
 // options, questions are answered by options, messages go to the error stream,
 // and the exit status tells a script what happened.
-#include "core/game_profile.h"
+#include "core/outcome.h"
 #include "platform/clock.h"
 #include "platform/launcher.h"
 #include "platform/registry.h"
@@ -30,19 +30,8 @@ enum ExitCode : int {
     kInterrupted = 130,  // run --wait ended by Ctrl-C; the game was left running
 };
 
-// Every message the flows can show here, by words it holds, with the exit status
-// it gives. When a command showed several, the first entry that matches one of
-// them decides; informational messages give kOk.
-struct MessageStatus {
-    std::string words;
-    ExitCode status;
-};
-const std::vector<MessageStatus>& messageStatuses();
-
-// The exit status of the messages a flow showed: kOk when none of them is a
-// refusal or a failure.
-ExitCode statusOfMessages(const std::vector<std::string>& shown,
-                          const core::GameProfile& game = core::codProfile());
+// The exit status of what a flow did.
+ExitCode exitCode(core::Outcome outcome);
 
 struct Services {
     std::string appFolder; // the tool's small files: the remembered path file, the warning flag

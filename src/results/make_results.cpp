@@ -367,14 +367,14 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     // Whatever is done now, the game would undo when it quits.
     if ((haveRecord || bench::backupPending(mainFolder)) && bench::gameRunning(folders)) {
         core::tell(dialogs, bench::gameRunningMessage(mainFolder, "Generate Results", game));
-        return {};
+        return {core::Outcome::Refused};
     }
     if (!haveRecord) {
         // An earlier version's RUN stopped after its clean-up left no run, but may
         // have left the backup pending.
         if (!bench::backupPending(mainFolder)) {
             core::tell(dialogs, kNoResults);
-            return {};
+            return {core::Outcome::NothingToCompile};
         }
         const auto restore = bench::giveConfigBack(mainFolder, false, game);
         std::string text = std::string(kNoResults) + kParagraph;
@@ -385,7 +385,7 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
         else
             text += notRestoredText(restore, mainFolder, game);
         core::tell(dialogs, text);
-        return {};
+        return {restore.restored() ? core::Outcome::NothingToCompile : core::Outcome::Failed};
     }
 
     try {
@@ -394,11 +394,11 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             const auto notRemoved = removeToolFiles(mainFolder);
             core::tell(dialogs, std::string(kNeverStarted) + kParagraph +
                                     closingMessage({}, notRemoved, true, mainFolder, game));
-            return {};
+            return {notRemoved.empty() ? core::Outcome::NeverStarted : core::Outcome::Failed};
         }
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNotCompiled) + " (" + e.what() + ").");
-        return {};
+        return {core::Outcome::Damaged};
     }
 
     ResultsOutcome out;
@@ -407,6 +407,7 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     std::string beforeClosing; // told with the closing message
     try {
         CompiledReport report = compileReport(mainFolder, dialogs, game);
+        out.outcome = report.outcome;
         if (!report.cannotCompile.empty()) {
             const SetAside aside = setRunAside(folders);
             keepRun = aside.folder.empty();
@@ -417,7 +418,10 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             out.archived = saved.archived;
             const bool reportSaved = !saved.saved.path.empty();
             if (reportSaved) out.resultsloc = saved.saved.path;
-            if (!saved.trouble.empty()) core::tell(dialogs, saved.trouble);
+            if (!saved.trouble.empty()) {
+                core::tell(dialogs, saved.trouble);
+                core::raise(out.outcome, core::Outcome::Failed);
+            }
             keepRun = !reportSaved;
             if (!reportSaved) {
                 // Its name or the folders refuse it: the run is set aside whole, so
@@ -438,6 +442,7 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
                 if (unreported.failed) {
                     keepRun = true;
                     keptWhy = kRunKeptUnreported;
+                    core::raise(out.outcome, core::Outcome::Failed);
                 }
             }
             out.comboItems = archiveItems(folders.resultsHome());
@@ -446,6 +451,7 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNotCompiled) + " (" + e.what() + ")." + kParagraph +
                                 "No report was written.");
+        core::raise(out.outcome, core::Outcome::Damaged);
     }
 
     if (show) show(out);
@@ -459,19 +465,25 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
         std::string text = closingMessage(restore, notRemoved, !keepRun, mainFolder, game, keptWhy);
         if (!beforeClosing.empty()) text = beforeClosing + kParagraph + text;
         core::tell(dialogs, text);
+        // The player's config may still be the benchmark's, or files stay behind.
+        if (restore.state == bench::RestoreState::Failed ||
+            restore.state == bench::RestoreState::Missing || !notRemoved.empty())
+            core::raise(out.outcome, core::Outcome::Failed);
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNothingRestored) + " (" + e.what() + ")." + kParagraph +
                                 bench::whereYourConfigIs(mainFolder, game));
+        core::raise(out.outcome, core::Outcome::Failed);
     }
     return out;
 }
 
-bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) {
+bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) {
     const std::string& mainFolder = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
     const bool haveRecord = platform::exactNamePresent(mainFolder, bench::kRunRecordFile);
-    if (!haveRecord && !bench::backupPending(mainFolder)) return true;
+    if (!haveRecord && !bench::backupPending(mainFolder)) return {};
     const std::string unchanged = std::string(kParagraph) + kRunStopped;
+    const bench::Settled stopped{false, core::Outcome::Failed};
     try {
         if (!haveRecord || bench::noDumpWritten(mainFolder)) {
             // Nothing was measured; the player's config is given back if it is away,
@@ -480,21 +492,26 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
             const auto restore = bench::giveConfigBack(mainFolder, false, game);
             if (restore.state == bench::RestoreState::Failed) {
                 core::tell(dialogs, notRestoredText(restore, mainFolder, game) + unchanged);
-                return false;
+                return stopped;
             }
-            if (restore.state == bench::RestoreState::Missing) core::tell(dialogs, kBackupMissing);
+            bench::Settled settled;
+            if (restore.state == bench::RestoreState::Missing) {
+                core::tell(dialogs, kBackupMissing);
+                settled.outcome = core::Outcome::Failed;
+            }
             if (haveRecord) cleanUp(mainFolder, restore);
-            return true;
+            return settled;
         }
 
         CollectingDialogs compiling(dialogs);
         const CompiledReport report = compileReport(mainFolder, compiling, game);
+        bench::Settled settled{true, report.outcome};
         std::string text;
         if (!report.cannotCompile.empty()) {
             const SetAside aside = setRunAside(folders);
             if (aside.folder.empty()) {
                 core::tell(dialogs, setAsideText(report.cannotCompile, aside) + unchanged);
-                return false;
+                return stopped;
             }
             text = setAsideText(report.cannotCompile, aside);
         } else {
@@ -505,12 +522,16 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
                 if (aside.folder.empty()) {
                     core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph +
                                             saved.trouble + compiling.joined() + unchanged);
-                    return false;
+                    return stopped;
                 }
                 text = saved.trouble + compiling.joined() + kParagraph + setAsideText({}, aside);
+                core::raise(settled.outcome, core::Outcome::Failed);
             } else {
                 text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
-                if (!saved.trouble.empty()) text += kParagraph + saved.trouble;
+                if (!saved.trouble.empty()) {
+                    text += kParagraph + saved.trouble;
+                    core::raise(settled.outcome, core::Outcome::Failed);
+                }
                 if (saved.archived) {
                     if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                         text += kParagraph + why;
@@ -520,7 +541,7 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
                 if (!unreported.told.empty()) text += kParagraph + unreported.told;
                 if (unreported.failed) {
                     core::tell(dialogs, text + unchanged);
-                    return false;
+                    return stopped;
                 }
             }
         }
@@ -528,17 +549,19 @@ bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) 
         if (restore.state == bench::RestoreState::Failed) {
             core::tell(dialogs,
                        text + kParagraph + notRestoredText(restore, mainFolder, game) + unchanged);
-            return false;
+            return stopped;
         }
-        if (restore.state == bench::RestoreState::Missing)
+        if (restore.state == bench::RestoreState::Missing) {
             text += std::string(kParagraph) + kBackupMissing;
+            core::raise(settled.outcome, core::Outcome::Failed);
+        }
         // What cannot be removed here, RUN's own clean-up names.
         cleanUp(mainFolder, restore);
         core::tell(dialogs, text);
-        return true;
+        return settled;
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNotCompiled) + " (" + e.what() + ")." + unchanged);
-        return false;
+        return stopped;
     }
 }
 

@@ -4,8 +4,10 @@
 // the tool's files once a report of them is saved.
 #include "results/messages.h"
 #include "bench/config_backup.h"
+#include "bench/run_command.h"
 #include "core/dialogs.h"
 #include "core/folders.h"
+#include "core/outcome.h"
 
 #include <functional>
 #include <optional>
@@ -17,6 +19,8 @@ namespace results {
 
 // What the window shows afterwards; an empty optional leaves that control as it is.
 struct ResultsOutcome {
+    // What Generate Results did, of which the messages told.
+    core::Outcome outcome = core::Outcome::Done;
     bool archived = false;                              // a report is in the results folder
     std::optional<std::string> resultsloc;              // the archived report's path
     std::optional<std::vector<std::string>> comboItems; // Combo_Results, rebuilt
@@ -32,9 +36,10 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
 // RUN's care for a run left uncompiled, once the user has said to go ahead: its
 // report is compiled and archived (or kept in the main folder), the player's
 // configuration given back and its files removed, told in one message. A run
-// that wrote no console dump measured nothing and is simply dropped. False, with the reason told
-// and nothing changed, when its results cannot be saved: RUN must then stop.
-bool settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs);
+// that wrote no console dump measured nothing and is simply dropped. goOn is
+// false, with the reason told and nothing changed, when its results cannot be
+// saved: RUN must then stop.
+bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs);
 
 // The closing message: what became of the configuration and where the player's
 // own is, and what became of the tool's files. runRemoved is false when the

@@ -151,6 +151,7 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
         reading.fault = why;
     if (!reading.record) {
         out.cannotCompile = kDamagedRecord + recordName + " is damaged: " + reading.fault + ".";
+        out.outcome = core::Outcome::Damaged;
         return out;
     }
     const RunRecord& rec = *reading.record;
@@ -163,6 +164,7 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
                 out.cannotCompile = kDumpListTrouble + std::string(bench::kDumpListFile) +
                                     " has lines ended by a line feed alone (not CR LF), so no "
                                     "console dump could be read from it.";
+                out.outcome = core::Outcome::Damaged;
                 return out;
             }
         }
@@ -171,6 +173,7 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
     if (!table) {
         out.cannotCompile = kDumpListTrouble + std::string(bench::kDumpListFile) +
                             " could not be read (" + why + "), so no console dump could be found.";
+        out.outcome = core::Outcome::Damaged;
         return out;
     }
     out.name = rec.reportName;
@@ -182,12 +185,20 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
         out.text += kLevelHeaders[row];
         out.text += kLineEnd;
         if (WriteResultLines(table->rows[row], rec.mode, rec.runs, dumps, out.text, dialogs,
-                             out.dumps) == RowResult::Stopped)
+                             out.dumps) == RowResult::Stopped) {
+            out.outcome = core::Outcome::CutShort;
             break;
+        }
     }
 
-    if (auto skipped = skippedMessage(out.dumps.skipped)) core::tell(dialogs, *skipped);
-    if (auto leftOut = leftOutMessage(*table)) core::tell(dialogs, *leftOut);
+    if (auto skipped = skippedMessage(out.dumps.skipped)) {
+        core::tell(dialogs, *skipped);
+        core::raise(out.outcome, core::Outcome::Damaged);
+    }
+    if (auto leftOut = leftOutMessage(*table)) {
+        core::tell(dialogs, *leftOut);
+        core::raise(out.outcome, core::Outcome::Damaged);
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The report of one benchmark: its header and setup block from the run record,
 // then one block of result lines per detail level.
 #include "core/dialogs.h"
+#include "core/outcome.h"
 #include "results/dumps.h"
 
 #include <optional>
@@ -46,6 +47,9 @@ struct CompiledReport {
     // has been told then; the caller sets the run aside.
     std::string cannotCompile;
     DumpNotes dumps;
+    // Done, Damaged (a dump left out, the list naming too many, or no report at
+    // all) or CutShort (the game stopped before its last dump).
+    core::Outcome outcome = core::Outcome::Done;
 };
 
 // Reads the run record, dump list and dumps of mainFolder and builds the report in

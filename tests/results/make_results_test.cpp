@@ -446,7 +446,7 @@ TEST(SettleEarlierRun, ArchivesTheReportWithItsSystemRecordAndUnreportedDumps) {
     writeFile(in.main() / "FRWb_6.hi", "");
     ScriptedDialogs d;
     d.expectMessageHolding(std::string(kEarlierSaved) + in.archived().string() + ".");
-    EXPECT_TRUE(settleEarlierRun(in.folders, d));
+    EXPECT_TRUE(settleEarlierRun(in.folders, d).goOn);
     ASSERT_EQ(d.shown.size(), 1u);
     const std::string told = d.shown[0].message.text;
     EXPECT_NE(told.find("Error - The console dump FRWb_6.hi is empty."), std::string::npos) << told;

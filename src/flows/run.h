@@ -1,0 +1,33 @@
+#pragma once
+// What happens when RUN is pressed, from the window or from framewise-cli run.
+#include "bench/choices.h"
+#include "bench/run_command.h"
+#include "core/dialogs.h"
+#include "core/folders.h"
+#include "core/outcome.h"
+#include "locate/game_folder_guard.h"
+#include "platform/clock.h"
+#include "platform/launcher.h"
+
+namespace flows {
+
+struct RunResult {
+    // Done when the game was started (the window then closes); else why RUN stopped.
+    core::Outcome outcome = core::Outcome::Refused;
+    // What became of a run that still waited for its results (Done when none did).
+    core::Outcome earlier = core::Outcome::Done;
+    bool gameStarted = false;
+    // The game folder's guard, held for a caller that stays with the benchmark
+    // (run --wait) and released when this result goes.
+    locate::GameFolderHold hold;
+};
+
+// RUN: takes the game folder's guard, checks the choices, saves a run still
+// waiting for its results into the archive, writes the run's files, backs up
+// the game's configuration and starts the game. dialogs receive every text in
+// the chosen game's words.
+RunResult run(const core::GameFolders& folders, const bench::RunChoices& choices,
+              const bench::CustomSettings& custom, core::Dialogs& dialogs,
+              platform::Launcher& launcher, platform::Clock& clock);
+
+} // namespace flows
