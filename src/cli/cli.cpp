@@ -199,7 +199,8 @@ class Command {
     int run(const RunOptions& o);
     int results(const GameOptions& game);
     int report(const std::string& file, bool csv, bool json);
-    int compare(const std::vector<std::string>& files, bool csv, bool json);
+    int compare(const std::vector<std::string>& files, bool csv, bool json,
+                results::CompareOptions options);
     int list(bool json);
 
   private:
@@ -504,7 +505,8 @@ int Command::report(const std::string& file, bool csv, bool json) {
     return kOk;
 }
 
-int Command::compare(const std::vector<std::string>& files, bool csv, bool json) {
+int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
+                     results::CompareOptions options) {
     std::vector<results::ReportTable> tables;
     std::vector<std::string> paths;
     bool unreadable = false;
@@ -520,7 +522,13 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json)
     }
     // Every report that cannot be read is named before the comparison is refused.
     if (unreadable) return kBadReport;
-    const auto c = results::compareAll(tables, paths, results::systemsOf(paths));
+    if (!options.baseline.empty()) {
+        options.baseline = reportPath(options.baseline, s_.resultsHome());
+        if (std::find(paths.begin(), paths.end(), options.baseline) == paths.end())
+            return bad("--baseline: \"" + options.baseline +
+                       "\" is not one of the reports compared; give one of them.");
+    }
+    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options);
     if (json)
         s_.out << plainLines(results::comparisonJson(c));
     else
@@ -796,11 +804,17 @@ int run(const std::vector<std::string>& args, Services& s) {
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
     auto* compareCmd = app.add_subcommand(
-        "compare", "Compare archived reports setting by setting: each one's mean, spread and "
-                   "change against the first, with a verdict (faster, slower, within noise).");
+        "compare", "Compare archived reports setting by setting, earliest first: each one's "
+                   "mean, spread and change against the baseline, with a verdict (faster, "
+                   "slower, within noise).");
     compareCmd->add_option("FILES", compareFiles, "two or more reports: paths, or names from list")
         ->required()
         ->expected(2, -1);
+    results::CompareOptions compareOptions;
+    compareCmd->add_option("--baseline", compareOptions.baseline,
+                           "the report the others are judged against, as given in FILES "
+                           "(default: the one started first, so that changes read before to "
+                           "after)");
     auto* compareCsvFlag = compareCmd->add_flag("--csv", compareCsv, "as CSV");
     compareCmd->add_flag("--json", compareJson, "as JSON")->excludes(compareCsvFlag);
 
@@ -831,7 +845,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
     if (reportCmd->parsed()) return command.report(reportFile, csv, json);
-    if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson);
+    if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     return kBadOptions;
 }

@@ -85,8 +85,8 @@ struct ComparedReport {
 struct SettingCell {
     ChartBar bar;
     Spread spread;
-    // Against the first report, when it holds the setting too (never for the
-    // first itself): change of the average in per cent, and the verdict.
+    // Against the baseline, when it holds the setting too (never for the
+    // baseline itself): change of the average in per cent, and the verdict.
     std::optional<double> percent;
     Judgement judgement;
 };
@@ -98,7 +98,8 @@ struct ComparedSetting {
 };
 
 struct ManyComparison {
-    std::vector<ComparedReport> reports;
+    std::vector<ComparedReport> reports; // before to after: the earliest first
+    std::size_t baseline = 0;            // the report the others are judged against
     std::vector<ComparedSetting> settings;
     // Settings some reports do not hold, said and never filled in:
     // "High 1024x768, Normal 800x600: not in <label>".
@@ -113,11 +114,19 @@ struct ManyComparison {
     std::vector<std::string> notRun;
 };
 
-// tables[i] was read from files[i]; the first is the one the others are judged
-// against. systems[i], when given, is what measured it.
+struct CompareOptions {
+    // The file of the report the others are judged against; empty (or not one
+    // of the files): the earliest, so that every change reads before to after.
+    std::string baseline;
+};
+
+// tables[i] was read from files[i]; systems[i], when given, is what measured it.
+// The reports are put in the order they were started (startedBefore on their
+// files), whatever order they came in.
 ManyComparison compareAll(const std::vector<ReportTable>& tables,
                           const std::vector<std::string>& files,
-                          const std::vector<std::optional<SystemRecord>>& systems = {});
+                          const std::vector<std::optional<SystemRecord>>& systems = {},
+                          const CompareOptions& options = {});
 
 // The system records beside the reports at paths, read.
 std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string>& paths);
@@ -132,7 +141,7 @@ inline constexpr const char* kVerdictRule =
     "with a single run on either side is not judged.";
 
 // One row per report and setting: report, date, comment, level, width, height,
-// run1..n, mean, sd, change, verdict (against the first report). CR LF lines.
+// run1..n, mean, sd, change, verdict (against the baseline). CR LF lines.
 std::string comparisonCsv(const ManyComparison& c);
 std::string comparisonJson(const ManyComparison& c);
 std::string comparisonText(const ManyComparison& c);

@@ -480,6 +480,19 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
     EXPECT_TRUE(has(text.out, results::kVerdictRule)) << text.out;
 
+    // Given newest first, still read before to after; another baseline is chosen by name.
+    auto reversed = in.cli("compare FRWb_120526_101500.txt " + kWorked);
+    EXPECT_EQ(reversed.out, text.out);
+    auto against = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline FRWb_120526_101500.txt");
+    EXPECT_EQ(against.status, cli::kOk) << against.err;
+    EXPECT_TRUE(has(against.out, "Normal      640    480   1    47.73    47.4    48.0  0.31 (0.6 %)"
+                                 "         -9.5 %  slower\n"))
+        << against.out;
+    auto stranger = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline other.txt");
+    EXPECT_EQ(stranger.status, cli::kBadOptions);
+    EXPECT_TRUE(has(stranger.err, "is not one of the reports compared")) << stranger.err;
+    EXPECT_EQ(stranger.out, "");
+
     auto csv = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --csv");
     EXPECT_EQ(csv.status, cli::kOk);
     EXPECT_TRUE(

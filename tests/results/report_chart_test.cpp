@@ -342,3 +342,66 @@ TEST(ReportChart, ComparisonSaysWhatDiffersBetweenTheRecordedSystems) {
               std::string::npos)
         << json;
 }
+
+TEST(ReportChart, ComparisonReadsBeforeToAfterWhateverOrderTheReportsCameIn) {
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    struct Case {
+        const char* what;
+        std::vector<ReportTable> tables;
+        std::vector<std::string> files;
+        std::string baseline;
+        std::vector<std::string> order;
+        std::size_t baselineAt;
+        const char* change; // of Normal 640x480 in the last report, or the first when that is the baseline
+        Verdict verdict;
+    } cases[] = {
+        {"newest given first", {newer, earlier}, {"b/FRWb_120526_101500.txt", "a/FRWb_120426_193005.txt"},
+         "", {"a/FRWb_120426_193005.txt", "b/FRWb_120526_101500.txt"}, 0, "+10.5 %", Verdict::Faster},
+        // _10 of a second comes after _9 of it, and January 2027 after December 2026.
+        {"by the names' moments, not their letters",
+         {newer, earlier, earlier},
+         {"FRWb_010127_000000.txt", "FRWb_120426_193005_10.txt", "FRWb_120426_193005_9.txt"},
+         "",
+         {"FRWb_120426_193005_9.txt", "FRWb_120426_193005_10.txt", "FRWb_010127_000000.txt"},
+         0, "+10.5 %", Verdict::Faster},
+        {"the newer chosen as baseline", {newer, earlier}, {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"},
+         "FRWb_120526_101500.txt", {"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"}, 1,
+         "-9.5 %", Verdict::Slower},
+        {"a baseline that is not compared gives way to the earliest", {newer, earlier},
+         {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"}, "FRWb_010101_000000.txt",
+         {"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"}, 0, "+10.5 %", Verdict::Faster},
+        // A name that is not the tool's tells no moment: it follows, as given.
+        {"a renamed copy follows", {earlier, newer}, {"mine.txt", "FRWb_120526_101500.txt"}, "",
+         {"FRWb_120526_101500.txt", "mine.txt"}, 0, "-9.5 %", Verdict::Slower},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        CompareOptions options;
+        options.baseline = e.baseline;
+        const auto c = compareAll(e.tables, e.files, {}, options);
+        std::vector<std::string> order;
+        for (const auto& r : c.reports)
+            order.push_back(r.file);
+        EXPECT_EQ(order, e.order);
+        EXPECT_EQ(c.baseline, e.baselineAt);
+        const auto& cells = c.settings.at(0).cells;
+        EXPECT_FALSE(cells[c.baseline]->percent);
+        const std::size_t judged = c.baseline == 0 ? cells.size() - 1 : 0;
+        ASSERT_TRUE(cells[judged]->percent);
+        EXPECT_EQ(formatPercent(*cells[judged]->percent), e.change);
+        EXPECT_EQ(cells[judged]->judgement.verdict, e.verdict);
+    }
+    // Said in the text, the CSV leaves the baseline's verdict empty, the JSON names it.
+    CompareOptions options;
+    options.baseline = "FRWb_120526_101500.txt";
+    const auto c = compareAll({newer, earlier}, {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"},
+                              {}, options);
+    EXPECT_NE(comparisonText(c).find("REPORTS (earliest first; each judged against report 2, the "
+                                      "baseline: before \u2192 after):\n"),
+              std::string::npos)
+        << comparisonText(c);
+    EXPECT_NE(comparisonCsv(c).find("new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,,\r\n"),
+              std::string::npos)
+        << comparisonCsv(c);
+    EXPECT_NE(comparisonJson(c).find("\"baseline\": 2,"), std::string::npos);
+}
