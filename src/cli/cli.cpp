@@ -497,10 +497,14 @@ int Command::report(const std::string& file, bool csv, bool json) {
     else
         s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
     // What measured it, after the table a reader reads.
-    if (!csv && !json)
-        s_.out << "\nMEASURED ON: "
-               << core::printableText(results::systemSummary(results::readSystemRecord(path)))
+    if (!csv && !json) {
+        const auto system = results::readSystemRecord(path);
+        const auto load = system ? results::machineLoad(*system) : std::nullopt;
+        s_.out << "\nMEASURED ON: " << core::printableText(results::systemSummary(system))
+               << "\nLOAD: "
+               << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";
+    }
     s_.out.flush();
     return kOk;
 }
@@ -815,6 +819,12 @@ int run(const std::vector<std::string>& args, Services& s) {
                            "the report the others are judged against, as given in FILES "
                            "(default: the one started first, so that changes read before to "
                            "after)");
+    compareCmd
+        ->add_option("--min-change", compareOptions.minChange,
+                     "the smallest change of the averages, in per cent, that is called faster "
+                     "or slower; a smaller one is within noise")
+        ->check(CLI::Range(0.0, 1000.0))
+        ->capture_default_str();
     auto* compareCsvFlag = compareCmd->add_flag("--csv", compareCsv, "as CSV");
     compareCmd->add_flag("--json", compareJson, "as JSON")->excludes(compareCsvFlag);
 

@@ -342,6 +342,7 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
     }
     for (std::size_t k = 0; k < n; ++k)
         if (!options.baseline.empty() && fileOf(order[k]) == options.baseline) c.baseline = k;
+    c.minChange = options.minChange;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& t = tables[i];
         ComparedReport r{fileOf(order[i]), t.startTime, t.comment, t.demo,
@@ -352,6 +353,8 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
              ++k)
             r.label = plain + " (" + std::to_string(k) + ")";
         r.system = systems[i];
+        if (r.system) r.load = machineLoad(*r.system);
+        if (!r.load) c.loadNotMeasured.push_back(r.label);
         c.reports.push_back(std::move(r));
         if (!t.missing.empty()) {
             std::vector<std::string> names;
@@ -457,7 +460,12 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
                 if (!cell || i == c.baseline) continue;
                 if (base->bar.value != 0)
                     cell->percent = (cell->bar.value - base->bar.value) / base->bar.value * 100.0;
-                cell->judgement = welch(base->bar.runs, cell->bar.runs);
+                std::vector<std::string> busy;
+                for (std::size_t side : {c.baseline, i})
+                    if (c.reports[side].load && c.reports[side].load->busy())
+                        busy.push_back(c.reports[side].label);
+                cell->judgement = judge(base->bar.runs, cell->bar.runs, cell->percent,
+                                        c.minChange, joined(busy, " and "));
             }
         }
         c.settings.push_back(std::move(setting));
@@ -486,7 +494,7 @@ std::string comparisonCsv(const ManyComparison& c) {
             for (std::size_t i = 0; i < runs; ++i)
                 out += "," + (i < cell->bar.runTexts.size() ? csvText(cell->bar.runTexts[i]) : "");
             out += "," + cell->bar.valueText + "," + sdText(cell->spread) + "," + changeText(*cell) +
-                   "," + (r == c.baseline ? std::string() : verdictText(cell->judgement.verdict)) + "\r\n";
+                   "," + (r == c.baseline ? std::string() : csvText(verdictText(cell->judgement))) + "\r\n";
         }
     }
     return out;
@@ -500,6 +508,9 @@ std::string comparisonJson(const ManyComparison& c) {
         out += "{\"file\": " + jsonText(report.file) + ", \"startTime\": " +
                jsonText(report.startTime) + ", \"comment\": " + jsonText(report.comment) +
                ", \"demo\": " + jsonText(report.demo) + ", \"runs\": " + jsonText(report.runs) +
+               ", \"otherProcessors\": " +
+               jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2) +
+               ", \"busy\": " + (report.load ? report.load->busy() ? "true" : "false" : "null") +
                ", \"label\": " + jsonText(report.label) + ", \"system\": ";
         if (!report.system) {
             out += "null}";
@@ -508,7 +519,8 @@ std::string comparisonJson(const ManyComparison& c) {
         out += systemRecordInline(*report.system) + "}";
     }
     out += "\n  ],\n  \"baseline\": " + std::to_string(c.baseline + 1) + ",\n  \"rule\": " +
-           jsonText(kVerdictRule) + ",\n  \"settings\": [";
+           jsonText(verdictRule(c.minChange)) + ",\n  \"minChange\": " +
+           jsonValue(c.minChange, 2) + ",\n  \"settings\": [";
     for (std::size_t k = 0; k < c.settings.size(); ++k) {
         const auto& s = c.settings[k];
         const auto x = s.resolution.find('x');
@@ -534,7 +546,7 @@ std::string comparisonJson(const ManyComparison& c) {
             if (r != c.baseline) {
                 const auto& j = cell->judgement;
                 out += ", \"change\": " + jsonValue(cell->percent, 4) + ", \"verdict\": " +
-                       jsonText(verdictText(j.verdict)) + ", \"t\": " + jsonValue(j.t, 4) +
+                       jsonText(verdictText(j)) + ", \"t\": " + jsonValue(j.t, 4) +
                        ", \"df\": " + jsonValue(j.df, 4);
             }
             out += "}";
@@ -562,6 +574,7 @@ std::string comparisonText(const ManyComparison& c) {
         out += pad(std::to_string(r + 1), 3, true) + "  " + report.label + "  (" + report.demo +
                ", " + std::filesystem::path(report.file).filename().string() + ")\n";
         out += "     " + systemSummary(report.system) + "\n";
+        out += "     " + (report.load ? loadText(*report.load) : std::string(kLoadNotMeasured)) + "\n";
     }
     out += "\n" + pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) +
            pad("#", 4, true) + pad("MEAN", 9, true) + pad("MIN", 8, true) + pad("MAX", 8, true) +
@@ -583,7 +596,7 @@ std::string comparisonText(const ManyComparison& c) {
             line += pad(std::to_string(r + 1), 4, true) + pad(cell->bar.valueText, 9, true) +
                     pad(extremeText(cell->bar, false), 8, true) + pad(extremeText(cell->bar, true), 8, true) + "  " +
                     pad(spread, 18, false) + pad(changeText(*cell), 9, true);
-            if (r != c.baseline) line += std::string("  ") + verdictText(cell->judgement.verdict);
+            if (r != c.baseline) line += "  " + verdictText(cell->judgement);
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
             out += line + "\n";
@@ -600,8 +613,21 @@ std::string comparisonText(const ManyComparison& c) {
         out += "Differs: " + d + "\n";
     for (const auto& label : c.notRecorded)
         out += "System not recorded: " + label + "\n";
-    out += std::string("\n") + kVerdictRule + "\n";
+    for (const auto& label : c.loadNotMeasured)
+        out += std::string("Load not measured: ") + label + " (judged, but not known to be quiet)\n";
+    out += "\n" + verdictRule(c.minChange) + "\n";
     return out;
+}
+
+std::string verdictRule(double minChange) {
+    char change[32], busy[32];
+    std::snprintf(change, sizeof change, "%g", minChange);
+    std::snprintf(busy, sizeof busy, "%g", kBusyShare * 100);
+    return std::string("A change is called faster or slower only when Welch's t-test on the runs "
+                       "of both reports finds it at 95 % confidence, it is larger than ") +
+           change + " %, and neither report was measured while other programs used over " + busy +
+           " % of the processors; otherwise it is within noise, or not judged when a side ran "
+           "once or its machine was busy.";
 }
 
 std::string formatPercent(double percent) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -274,6 +276,30 @@ void SystemRecord::set(const std::string& name, const std::string& value) {
             return;
         }
     fields.emplace_back(name, value);
+}
+
+std::optional<MachineLoad> machineLoad(const SystemRecord& record) {
+    const std::string* other = record.find(kOtherCpuKey);
+    const std::string* count = record.find(kProcessorsKey);
+    if (!other || !count) return std::nullopt;
+    auto number = [](const std::string& text) -> std::optional<double> {
+        if (text.empty() || text.size() > 32) return std::nullopt;
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+        return v;
+    };
+    const auto o = number(*other), n = number(*count);
+    if (!o || !n || *n < 1 || *n > 100000 || *n != std::floor(*n)) return std::nullopt;
+    return MachineLoad{*o, static_cast<int>(*n)};
+}
+
+std::string loadText(const MachineLoad& load) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", load.otherProcessors);
+    return std::string("other programs used ") + buf + " of " + std::to_string(load.processors) +
+           (load.processors == 1 ? " processor" : " processors") + " during the run" +
+           (load.busy() ? ", busy" : "");
 }
 
 const std::vector<std::string>& systemKeys() {

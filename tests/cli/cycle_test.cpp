@@ -478,7 +478,7 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
                     "    +10.5 %  faster\n"))
         << text.out;
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
-    EXPECT_TRUE(has(text.out, results::kVerdictRule)) << text.out;
+    EXPECT_TRUE(has(text.out, results::verdictRule(2.0))) << text.out;
 
     // Given newest first, still read before to after; another baseline is chosen by name.
     auto reversed = in.cli("compare FRWb_120526_101500.txt " + kWorked);
@@ -488,6 +488,11 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     EXPECT_TRUE(has(against.out, "Normal      640    480   1    47.73    47.4    48.0  0.31 (0.6 %)"
                                  "         -9.5 %  slower\n"))
         << against.out;
+    auto wide = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --min-change 12");
+    EXPECT_TRUE(has(wide.out, "    +10.5 %  within noise\n")) << wide.out;
+    EXPECT_TRUE(has(wide.out, "it is larger than 12 %")) << wide.out;
+    EXPECT_EQ(in.cli("compare " + kWorked + " FRWb_120526_101500.txt --min-change -1").status,
+              cli::kBadOptions);
     auto stranger = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline other.txt");
     EXPECT_EQ(stranger.status, cli::kBadOptions);
     EXPECT_TRUE(has(stranger.err, "is not one of the reports compared")) << stranger.err;

@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -274,6 +275,18 @@ TEST_F(ChartTest, TheEarlierReportIsTheBaselineUntilThePlayerPicksAnother) {
         << notes().toStdString();
     EXPECT_FALSE(w.chooseBaseline(results + "FRWb_010101_000000.txt"));
     EXPECT_EQ(w.comparison()->baseline, 1u);
+
+    // The smallest change that matters is the player's: at 15 % the 9.5 % is within noise.
+    auto* minimum = w.findChild<QDoubleSpinBox*>("Min_Change");
+    ASSERT_NE(minimum, nullptr);
+    EXPECT_EQ(minimum->value(), 2.0);
+    minimum->setValue(15);
+    EXPECT_TRUE(notes().contains("<td>47.73, -9.5 % within noise</td>")) << notes().toStdString();
+    EXPECT_TRUE(w.findChild<QLabel*>("ChartRule")->text().contains("it is larger than 15 %"));
+    // Neither report's load was measured: judged, and said.
+    EXPECT_TRUE(notes().contains("Load not measured: December 05, 2026  10:15:00 AM, new driver "
+                                 "(judged, but not known to be quiet)"))
+        << notes().toStdString();
 }
 
 TEST_F(ChartTest, MoreThanEightReportsAreRefused) {

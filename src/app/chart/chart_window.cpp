@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QFontMetrics>
 #include <QFileInfo>
@@ -148,7 +149,7 @@ QString verdictTable(const results::ManyComparison& c) {
                 text = cell->bar.valueText;
                 if (cell->percent)
                     text += ", " + results::formatPercent(*cell->percent) + " " +
-                            results::verdictText(cell->judgement.verdict);
+                            results::verdictText(cell->judgement);
             }
             html += "<td>" + toQt(text).toHtmlEscaped() + "</td>";
         }
@@ -197,6 +198,18 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     baselineLabel->setBuddy(baselineBox_);
     chooser->addWidget(baselineLabel);
     chooser->addWidget(baselineBox_);
+    auto* minLabel = new QLabel("Smallest change that matters:", this);
+    minChangeBox_ = new QDoubleSpinBox(this);
+    minChangeBox_->setObjectName("Min_Change");
+    minChangeBox_->setAccessibleName("Smallest change that matters");
+    minChangeBox_->setRange(0, 100);
+    minChangeBox_->setDecimals(1);
+    minChangeBox_->setSingleStep(0.5);
+    minChangeBox_->setSuffix(" %");
+    minChangeBox_->setValue(minChange_);
+    minLabel->setBuddy(minChangeBox_);
+    chooser->addWidget(minLabel);
+    chooser->addWidget(minChangeBox_);
     body->addLayout(chooser);
 
     area_ = new QWidget(this);
@@ -239,6 +252,8 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
     connect(compare_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { choiceChanged(item); });
+    connect(minChangeBox_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { setMinChange(value); });
     connect(baselineBox_, &QComboBox::activated, this, [this](int index) {
         chooseBaseline(fromQt(baselineBox_->itemData(index).toString()));
     });
@@ -317,6 +332,7 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
         if (std::find(files.begin(), files.end(), baseline_) == files.end()) baseline_.clear();
         results::CompareOptions options;
         options.baseline = baseline_;
+        options.minChange = minChange_;
         comparison_ = results::compareAll(tables, files, results::systemsOf(files), options);
     }
     showTicks();
@@ -333,6 +349,13 @@ bool ChartWindow::chooseBaseline(const std::string& path) {
         return false;
     baseline_ = path;
     return compareWithMany(compared_);
+}
+
+void ChartWindow::setMinChange(double percent) {
+    if (percent == minChange_) return;
+    minChange_ = percent;
+    if (minChangeBox_->value() != percent) minChangeBox_->setValue(percent);
+    if (comparison_) compareWithMany(compared_);
 }
 
 void ChartWindow::showBaseline() {
@@ -382,7 +405,11 @@ void ChartWindow::draw() {
             sets.push_back({toQt(s.name), levelColour(s.name), s.bars});
         for (const auto& n : model_.notes)
             notes += toQt(n).toHtmlEscaped() + "<br>";
-        notes += toQt("Measured on: " + results::systemSummary(results::readSystemRecord(path_)))
+        const auto system = results::readSystemRecord(path_);
+        notes += toQt("Measured on: " + results::systemSummary(system)).toHtmlEscaped() + "<br>";
+        const auto load = system ? results::machineLoad(*system) : std::nullopt;
+        notes += toQt("Load: " + (load ? results::loadText(*load)
+                                       : std::string(results::kLoadNotMeasured)))
                      .toHtmlEscaped() +
                  "<br>";
         rule_->setText(kErrorBars);
@@ -425,7 +452,14 @@ void ChartWindow::draw() {
             notes += toQt("Did not run in " + r).toHtmlEscaped() + "<br>";
         if (c.settings.empty())
             notes += "The reports hold no detail level and resolution in common.<br>";
-        rule_->setText(QString(kErrorBars) + " " + results::kVerdictRule);
+        for (const auto& r : c.reports)
+            if (r.load)
+                notes += toQt(r.label + ": " + results::loadText(*r.load)).toHtmlEscaped() + "<br>";
+        for (const auto& label : c.loadNotMeasured)
+            notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
+                         .toHtmlEscaped() +
+                     "<br>";
+        rule_->setText(QString(kErrorBars) + " " + toQt(results::verdictRule(c.minChange)));
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());

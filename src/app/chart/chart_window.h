@@ -14,6 +14,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -38,6 +39,8 @@ class ChartWindow : public QWidget {
     // Judges the others against the compared report at path (the Baseline box);
     // false when it is not one of the reports compared.
     bool chooseBaseline(const std::string& path);
+    // The smallest change that matters, in per cent (the Smallest change box).
+    void setMinChange(double percent);
 
     // The save buttons: the chart as PNG, the report's table as CSV.
     bool savePng();
@@ -72,6 +75,8 @@ class ChartWindow : public QWidget {
     QChartView* view_ = nullptr;
     QListWidget* compare_ = nullptr;
     QComboBox* baselineBox_ = nullptr;
+    QDoubleSpinBox* minChangeBox_ = nullptr;
+    double minChange_ = results::kDefaultMinChange;
     QLabel* rule_ = nullptr;
     bool ticking_ = false; // the window sets the ticks itself
     // Labels that stand upright, as the width of the plot asks.
