@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "bench/levels.h"
+#include "bench/load_record.h"
 #include "bench/presets.h"
 #include "bench/run_command.h"
 #include "cli/progress.h"
@@ -10,6 +11,7 @@
 #include "core/utf8.h"
 #include "locate/locate.h"
 #include "platform/files.h"
+#include "platform/machine_load.h"
 #include "results/archive_list.h"
 #include "results/make_results.h"
 #include "results/messages.h"
@@ -220,6 +222,7 @@ class Command {
     std::optional<locate::SetUp> findGame(const GameOptions& game, int& code);
     bool claimSingleCopy(int& code);
     int compile(const core::GameFolders& folders);
+    void recordLoad(class KeepingLauncher& launcher, const std::string& mainFolder);
 
     // The flows' texts with the chosen game's names.
     const core::GameProfile* profile_ = &core::codProfile();
@@ -319,6 +322,8 @@ class KeepingLauncher : public platform::Launcher {
         auto started = s_.startGame(workingFolder, commandLine);
         game = std::move(started.program);
         failed = !started.result.started;
+        // From the game's first moment, so that the whole of its play is measured.
+        if (watch && game) load = platform::watchLoad(started.result.processId);
         return started.result;
     }
     platform::LaunchResult openTextFile(const std::string&) override {
@@ -329,7 +334,9 @@ class KeepingLauncher : public platform::Launcher {
         return {false, "Not available from the command line."};
     }
     bool attempted = false, failed = false;
+    bool watch = false; // measure how busy the machine is while the game plays
     std::unique_ptr<platform::RunningProgram> game;
+    std::unique_ptr<platform::LoadWatch> load;
 
   private:
     Services& s_;
@@ -393,6 +400,7 @@ int Command::run(const RunOptions& o) {
     dialogs_.inputAnswer = o.comment;
     dialogs_.compilesItself = o.wait;
     KeepingLauncher launcher(s_);
+    launcher.watch = o.wait;
     auto outcome = bench::runCommand(
         game->folders, choices, custom, dialogs(), launcher, s_.clock,
         [&](core::Dialogs& d) { return results::settleEarlierRun(game->folders, d); });
@@ -441,6 +449,7 @@ int Command::run(const RunOptions& o) {
             kResultsCommand);
         return kGaveUpWaiting;
     }
+    recordLoad(launcher, game->folders.mainFolder);
     return compile(game->folders);
 }
 
@@ -452,6 +461,16 @@ int Command::results(const GameOptions& gameOption) {
     const auto hold = locate::holdGameFolder(game->folders, dialogs_);
     if (hold.refused) return kRefused;
     return compile(game->folders);
+}
+
+// What the machine did besides the game, beside the run's files for the system
+// record. Without it the run is whole and its report says the load was not measured.
+void Command::recordLoad(KeepingLauncher& launcher, const std::string& mainFolder) {
+    const auto figures = launcher.load ? launcher.load->finish() : std::nullopt;
+    std::string why = "the system did not tell its processor times";
+    if (figures && bench::writeLoadRecord(mainFolder, *figures, why)) return;
+    say("How busy the machine was could not be recorded (" + why +
+        "); the report is compiled all the same and says that its load was not measured.");
 }
 
 // Generate Results, then the report's text on the output.

@@ -1,5 +1,6 @@
 #include "results/system_record.h"
 
+#include "bench/load_record.h"
 #include "bench/run_record.h"
 #include "core/textfile.h"
 #include "core/utf8.h"
@@ -443,6 +444,25 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
     r.set("display", facts.displayWidth > 0 ? std::to_string(facts.displayWidth) + "x" +
                                                   std::to_string(facts.displayHeight)
                                             : "");
+
+    // The load the watcher measured; a run without it is whole, its load unmeasured.
+    r.set(kRecordSchemaKey, kRecordSchema);
+    if (const auto load = bench::readLoadRecord(mainFolder)) {
+        char other[32];
+        std::snprintf(other, sizeof other, "%.2f", load->otherProcessors());
+        r.set(kOtherCpuKey, other);
+        r.set(kProcessorsKey, std::to_string(load->processors));
+        r.set(kWatchedKey, std::to_string(static_cast<long long>(std::lround(load->seconds))));
+        r.set(kGovernorKey, load->governor);
+        auto average = [](const std::optional<double>& v) {
+            if (!v) return std::string();
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", *v);
+            return std::string(buf);
+        };
+        r.set(kLoadStartKey, average(load->loadAtStart));
+        r.set(kLoadEndKey, average(load->loadAtEnd));
+    }
 
     if (auto lines = core::readLines(core::fsPath(mainFolder + bench::kRunRecordFile))) {
         if (auto rec = parseRunRecord(*lines).record) {
