@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "bench/levels.h"
+#include "bench/load_record.h"
 #include "bench/presets.h"
 #include "bench/run_command.h"
 #include "cli/progress.h"
@@ -12,6 +13,7 @@
 #include "core/utf8.h"
 #include "locate/locate.h"
 #include "platform/files.h"
+#include "platform/machine_load.h"
 #include "results/archive_list.h"
 #include "results/make_results.h"
 #include "results/messages.h"
@@ -201,7 +203,8 @@ class Command {
     int run(const RunOptions& o);
     int results(const GameOptions& game);
     int report(const std::string& file, bool csv, bool json);
-    int compare(const std::vector<std::string>& files, bool csv, bool json);
+    int compare(const std::vector<std::string>& files, bool csv, bool json,
+                results::CompareOptions options);
     int list(bool json);
 
   private:
@@ -221,6 +224,7 @@ class Command {
     std::optional<locate::SetUp> findGame(const GameOptions& game, int& code);
     bool claimSingleCopy(int& code);
     core::Outcome compile(const locate::GameFolderHold& hold, const core::GameFolders& folders);
+    void recordLoad(class KeepingLauncher& launcher, const std::string& mainFolder);
 
     // The flows' texts with the chosen game's names.
     const core::GameProfile* profile_ = &core::codProfile();
@@ -320,6 +324,8 @@ class KeepingLauncher : public platform::Launcher {
         auto started = s_.startGame(workingFolder, commandLine);
         game = std::move(started.program);
         failed = !started.result.started;
+        // From the game's first moment, so that the whole of its play is measured.
+        if (watch && game) load = platform::watchLoad(started.result.processId);
         return started.result;
     }
     platform::LaunchResult openTextFile(const std::string&) override {
@@ -330,7 +336,9 @@ class KeepingLauncher : public platform::Launcher {
         return {false, "Not available from the command line."};
     }
     bool attempted = false, failed = false;
+    bool watch = false; // measure how busy the machine is while the game plays
     std::unique_ptr<platform::RunningProgram> game;
+    std::unique_ptr<platform::LoadWatch> load;
 
   private:
     Services& s_;
@@ -391,6 +399,7 @@ int Command::run(const RunOptions& o) {
     dialogs_.inputAnswer = o.comment;
     dialogs_.compilesItself = o.wait;
     KeepingLauncher launcher(s_);
+    launcher.watch = o.wait;
     // The game folder's guard stays held through the wait and the compilation.
     const auto ran =
         flows::run(game->folders, choices, custom, dialogs_, launcher, s_.clock);
@@ -437,6 +446,7 @@ int Command::run(const RunOptions& o) {
             kResultsCommand);
         return kGaveUpWaiting;
     }
+    recordLoad(launcher, game->folders.mainFolder);
     // What became of an earlier run was told on the way, and counts as well.
     return exitCode(core::worse(ran.earlier, compile(ran.hold, game->folders)));
 }
@@ -449,6 +459,16 @@ int Command::results(const GameOptions& gameOption) {
     const auto hold = locate::holdGameFolder(game->folders, dialogs_);
     if (hold.refused) return kRefused;
     return exitCode(compile(hold, game->folders));
+}
+
+// What the machine did besides the game, beside the run's files for the system
+// record. Without it the run is whole and its report says the load was not measured.
+void Command::recordLoad(KeepingLauncher& launcher, const std::string& mainFolder) {
+    const auto figures = launcher.load ? launcher.load->finish() : std::nullopt;
+    std::string why = "the system did not tell its processor times";
+    if (figures && bench::writeLoadRecord(mainFolder, *figures, why)) return;
+    say("How busy the machine was could not be recorded (" + why +
+        "); the report is compiled all the same and says that its load was not measured.");
 }
 
 // Generate Results, then the report's text on the output.
@@ -495,15 +515,20 @@ int Command::report(const std::string& file, bool csv, bool json) {
     else
         s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
     // What measured it, after the table a reader reads.
-    if (!csv && !json)
-        s_.out << "\nMEASURED ON: "
-               << core::printableText(results::systemSummary(results::readSystemRecord(path)))
+    if (!csv && !json) {
+        const auto system = results::readSystemRecord(path);
+        const auto load = system ? results::machineLoad(*system) : std::nullopt;
+        s_.out << "\nMEASURED ON: " << core::printableText(results::systemSummary(system))
+               << "\nLOAD: "
+               << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";
+    }
     s_.out.flush();
     return kOk;
 }
 
-int Command::compare(const std::vector<std::string>& files, bool csv, bool json) {
+int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
+                     results::CompareOptions options) {
     std::vector<results::ReportTable> tables;
     std::vector<std::string> paths;
     bool unreadable = false;
@@ -519,7 +544,13 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json)
     }
     // Every report that cannot be read is named before the comparison is refused.
     if (unreadable) return kBadReport;
-    const auto c = results::compareAll(tables, paths, results::systemsOf(paths));
+    if (!options.baseline.empty()) {
+        options.baseline = reportPath(options.baseline, s_.resultsHome());
+        if (std::find(paths.begin(), paths.end(), options.baseline) == paths.end())
+            return bad("--baseline: \"" + options.baseline +
+                       "\" is not one of the reports compared; give one of them.");
+    }
+    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options);
     if (json)
         s_.out << plainLines(results::comparisonJson(c));
     else
@@ -742,11 +773,23 @@ int run(const std::vector<std::string>& args, Services& s) {
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
     auto* compareCmd = app.add_subcommand(
-        "compare", "Compare archived reports setting by setting: each one's mean, spread and "
-                   "change against the first, with a verdict (faster, slower, within noise).");
+        "compare", "Compare archived reports setting by setting, earliest first: each one's "
+                   "mean, spread and change against the baseline, with a verdict (faster, "
+                   "slower, within noise).");
     compareCmd->add_option("FILES", compareFiles, "two or more reports: paths, or names from list")
         ->required()
         ->expected(2, -1);
+    results::CompareOptions compareOptions;
+    compareCmd->add_option("--baseline", compareOptions.baseline,
+                           "the report the others are judged against, as given in FILES "
+                           "(default: the one started first, so that changes read before to "
+                           "after)");
+    compareCmd
+        ->add_option("--min-change", compareOptions.minChange,
+                     "the smallest change of the averages, in per cent, that is called faster "
+                     "or slower; a smaller one is within noise")
+        ->check(CLI::Range(0.0, 1000.0))
+        ->capture_default_str();
     auto* compareCsvFlag = compareCmd->add_flag("--csv", compareCsv, "as CSV");
     compareCmd->add_flag("--json", compareJson, "as JSON")->excludes(compareCsvFlag);
 
@@ -777,7 +820,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
     if (reportCmd->parsed()) return command.report(reportFile, csv, json);
-    if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson);
+    if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     return kBadOptions;
 }

@@ -59,6 +59,12 @@ bool listedBefore(const std::string& a, const std::string& b) {
     return *ka > *kb;
 }
 
+bool startedBefore(const std::string& a, const std::string& b) {
+    const auto ka = startKey(a), kb = startKey(b);
+    if (!ka || !kb) return ka && !kb;
+    return *ka < *kb;
+}
+
 std::string newestReport(const std::vector<std::string>& reports) {
     const auto newest = std::min_element(reports.begin(), reports.end(), listedBefore);
     return newest != reports.end() && startKey(*newest) ? *newest : std::string();

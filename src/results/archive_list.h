@@ -26,6 +26,11 @@ std::vector<std::string> archiveItems(const std::string& appFolder);
 // that are not the tool's after all of those, kept as they were.
 bool listedBefore(const std::string& a, const std::string& b);
 
+// The order a comparison reads, before to after: the tool's names by their
+// moment, the earlier first; names that are not the tool's after all of those,
+// kept as they were, since nothing tells when they were made.
+bool startedBefore(const std::string& a, const std::string& b);
+
 // Of reports (paths), the one started last, by listedBefore. Names that are
 // not the tool's are passed over; none of the tool's gives "".
 std::string newestReport(const std::vector<std::string>& reports);

@@ -1,5 +1,7 @@
 #include "results/report_chart.h"
 
+#include "results/archive_list.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -316,21 +318,43 @@ std::string systemSummary(const std::optional<SystemRecord>& system) {
     return out.empty() ? std::string(kSystemNotRecorded) : out;
 }
 
-ManyComparison compareAll(const std::vector<ReportTable>& tables,
-                          const std::vector<std::string>& files,
-                          const std::vector<std::optional<SystemRecord>>& systems) {
+ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
+                          const std::vector<std::string>& givenFiles,
+                          const std::vector<std::optional<SystemRecord>>& givenSystems,
+                          const CompareOptions& options) {
     ManyComparison c;
-    const std::size_t n = tables.size();
+    const std::size_t n = givenTables.size();
+    // Before to after, so that a change is what came since the earlier report.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    auto fileOf = [&](std::size_t i) {
+        return i < givenFiles.size() ? givenFiles[i] : givenTables[i].file;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return startedBefore(fileOf(a), fileOf(b));
+    });
+    std::vector<ReportTable> tables;
+    std::vector<std::optional<SystemRecord>> systems;
+    for (std::size_t i : order) {
+        tables.push_back(givenTables[i]);
+        systems.push_back(i < givenSystems.size() ? givenSystems[i] : std::nullopt);
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        if (!options.baseline.empty() && fileOf(order[k]) == options.baseline) c.baseline = k;
+    c.minChange = options.minChange;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& t = tables[i];
-        ComparedReport r{i < files.size() ? files[i] : t.file, t.startTime, t.comment, t.demo,
+        ComparedReport r{fileOf(order[i]), t.startTime, t.comment, t.demo,
                          t.runs, withoutWeekday(t.startTime) + ", " + t.comment, std::nullopt};
         const std::string plain = r.label;
         for (int k = 2; std::any_of(c.reports.begin(), c.reports.end(),
                                     [&](const ComparedReport& o) { return o.label == r.label; });
              ++k)
             r.label = plain + " (" + std::to_string(k) + ")";
-        if (i < systems.size()) r.system = systems[i];
+        r.system = systems[i];
+        if (r.system) r.load = machineLoad(*r.system);
+        if (!r.load) c.loadNotMeasured.push_back(r.label);
         c.reports.push_back(std::move(r));
         if (!t.missing.empty()) {
             std::vector<std::string> names;
@@ -430,13 +454,18 @@ ManyComparison compareAll(const std::vector<ReportTable>& tables,
         }
         if (!missing.empty()) note("not in " + joined(missing, "; "), k);
         if (!noFigure.empty()) note("no figure in " + joined(noFigure, "; "), k);
-        if (const auto& base = setting.cells.front()) {
-            for (std::size_t i = 1; i < n; ++i) {
+        if (const auto& base = setting.cells[c.baseline]) {
+            for (std::size_t i = 0; i < n; ++i) {
                 auto& cell = setting.cells[i];
-                if (!cell) continue;
+                if (!cell || i == c.baseline) continue;
                 if (base->bar.value != 0)
                     cell->percent = (cell->bar.value - base->bar.value) / base->bar.value * 100.0;
-                cell->judgement = welch(base->bar.runs, cell->bar.runs);
+                std::vector<std::string> busy;
+                for (std::size_t side : {c.baseline, i})
+                    if (c.reports[side].load && c.reports[side].load->busy())
+                        busy.push_back(c.reports[side].label);
+                cell->judgement = judge(base->bar.runs, cell->bar.runs, cell->percent,
+                                        c.minChange, joined(busy, " and "));
             }
         }
         c.settings.push_back(std::move(setting));
@@ -465,7 +494,7 @@ std::string comparisonCsv(const ManyComparison& c) {
             for (std::size_t i = 0; i < runs; ++i)
                 out += "," + (i < cell->bar.runTexts.size() ? csvText(cell->bar.runTexts[i]) : "");
             out += "," + cell->bar.valueText + "," + sdText(cell->spread) + "," + changeText(*cell) +
-                   "," + (r == 0 ? std::string() : verdictText(cell->judgement.verdict)) + "\r\n";
+                   "," + (r == c.baseline ? std::string() : csvText(verdictText(cell->judgement))) + "\r\n";
         }
     }
     return out;
@@ -479,6 +508,9 @@ std::string comparisonJson(const ManyComparison& c) {
         out += "{\"file\": " + jsonText(report.file) + ", \"startTime\": " +
                jsonText(report.startTime) + ", \"comment\": " + jsonText(report.comment) +
                ", \"demo\": " + jsonText(report.demo) + ", \"runs\": " + jsonText(report.runs) +
+               ", \"otherProcessors\": " +
+               jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2) +
+               ", \"busy\": " + (report.load ? report.load->busy() ? "true" : "false" : "null") +
                ", \"label\": " + jsonText(report.label) + ", \"system\": ";
         if (!report.system) {
             out += "null}";
@@ -486,7 +518,9 @@ std::string comparisonJson(const ManyComparison& c) {
         }
         out += systemRecordInline(*report.system) + "}";
     }
-    out += "\n  ],\n  \"rule\": " + jsonText(kVerdictRule) + ",\n  \"settings\": [";
+    out += "\n  ],\n  \"baseline\": " + std::to_string(c.baseline + 1) + ",\n  \"rule\": " +
+           jsonText(verdictRule(c.minChange)) + ",\n  \"minChange\": " +
+           jsonValue(c.minChange, 2) + ",\n  \"settings\": [";
     for (std::size_t k = 0; k < c.settings.size(); ++k) {
         const auto& s = c.settings[k];
         const auto x = s.resolution.find('x');
@@ -509,10 +543,10 @@ std::string comparisonJson(const ManyComparison& c) {
                    jsonValue(sp.relative, 6) + ", \"min\": " + jsonFigure(extremeText(cell->bar, false)) +
                    ", \"max\": " + jsonFigure(extremeText(cell->bar, true));
             if (!sp.sd) out += ", \"spreadNote\": " + jsonText(kOneRunNoSpread);
-            if (r > 0) {
+            if (r != c.baseline) {
                 const auto& j = cell->judgement;
                 out += ", \"change\": " + jsonValue(cell->percent, 4) + ", \"verdict\": " +
-                       jsonText(verdictText(j.verdict)) + ", \"t\": " + jsonValue(j.t, 4) +
+                       jsonText(verdictText(j)) + ", \"t\": " + jsonValue(j.t, 4) +
                        ", \"df\": " + jsonValue(j.df, 4);
             }
             out += "}";
@@ -533,12 +567,14 @@ std::string comparisonJson(const ManyComparison& c) {
 }
 
 std::string comparisonText(const ManyComparison& c) {
-    std::string out = "REPORTS (each judged against the first):\n";
+    std::string out = "REPORTS (earliest first; each judged against report " +
+                      std::to_string(c.baseline + 1) + ", the baseline: before \u2192 after):\n";
     for (std::size_t r = 0; r < c.reports.size(); ++r) {
         const auto& report = c.reports[r];
         out += pad(std::to_string(r + 1), 3, true) + "  " + report.label + "  (" + report.demo +
                ", " + std::filesystem::path(report.file).filename().string() + ")\n";
         out += "     " + systemSummary(report.system) + "\n";
+        out += "     " + (report.load ? loadText(*report.load) : std::string(kLoadNotMeasured)) + "\n";
     }
     out += "\n" + pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) +
            pad("#", 4, true) + pad("MEAN", 9, true) + pad("MIN", 8, true) + pad("MAX", 8, true) +
@@ -560,7 +596,7 @@ std::string comparisonText(const ManyComparison& c) {
             line += pad(std::to_string(r + 1), 4, true) + pad(cell->bar.valueText, 9, true) +
                     pad(extremeText(cell->bar, false), 8, true) + pad(extremeText(cell->bar, true), 8, true) + "  " +
                     pad(spread, 18, false) + pad(changeText(*cell), 9, true);
-            if (r > 0) line += std::string("  ") + verdictText(cell->judgement.verdict);
+            if (r != c.baseline) line += "  " + verdictText(cell->judgement);
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
             out += line + "\n";
@@ -577,8 +613,21 @@ std::string comparisonText(const ManyComparison& c) {
         out += "Differs: " + d + "\n";
     for (const auto& label : c.notRecorded)
         out += "System not recorded: " + label + "\n";
-    out += std::string("\n") + kVerdictRule + "\n";
+    for (const auto& label : c.loadNotMeasured)
+        out += std::string("Load not measured: ") + label + " (judged, but not known to be quiet)\n";
+    out += "\n" + verdictRule(c.minChange) + "\n";
     return out;
+}
+
+std::string verdictRule(double minChange) {
+    char change[32], busy[32];
+    std::snprintf(change, sizeof change, "%g", minChange);
+    std::snprintf(busy, sizeof busy, "%g", kBusyShare * 100);
+    return std::string("A change is called faster or slower only when Welch's t-test on the runs "
+                       "of both reports finds it at 95 % confidence, it is larger than ") +
+           change + " %, and neither report was measured while other programs used over " + busy +
+           " % of the processors; otherwise it is within noise, or not judged when a side ran "
+           "once or its machine was busy.";
 }
 
 std::string formatPercent(double percent) {

@@ -79,14 +79,15 @@ struct ComparedReport {
     // "<start time without its weekday>, <comment>", numbered when two are alike.
     std::string label;
     std::optional<SystemRecord> system; // what measured it, when recorded
+    std::optional<MachineLoad> load;    // how busy the machine was, when measured
 };
 
 // One report's figures at one setting.
 struct SettingCell {
     ChartBar bar;
     Spread spread;
-    // Against the first report, when it holds the setting too (never for the
-    // first itself): change of the average in per cent, and the verdict.
+    // Against the baseline, when it holds the setting too (never for the
+    // baseline itself): change of the average in per cent, and the verdict.
     std::optional<double> percent;
     Judgement judgement;
 };
@@ -98,7 +99,8 @@ struct ComparedSetting {
 };
 
 struct ManyComparison {
-    std::vector<ComparedReport> reports;
+    std::vector<ComparedReport> reports; // before to after: the earliest first
+    std::size_t baseline = 0;            // the report the others are judged against
     std::vector<ComparedSetting> settings;
     // Settings some reports do not hold, said and never filled in:
     // "High 1024x768, Normal 800x600: not in <label>".
@@ -107,17 +109,31 @@ struct ManyComparison {
     // "renderer: A \u2192 B" (among the reports whose system is recorded).
     std::vector<std::string> differences;
     std::vector<std::string> notRecorded; // labels of the reports without a system record
+    // Labels of the reports whose machine load was not measured: judged, but
+    // not known to have been quiet.
+    std::vector<std::string> loadNotMeasured;
+    double minChange = kDefaultMinChange; // per cent
     bool sameDemo = true;
     // Per report whose header asks for settings it has no whole line for:
     // "<label>: High 1024x768, Custom 640x480" (its benchmark stopped early).
     std::vector<std::string> notRun;
 };
 
-// tables[i] was read from files[i]; the first is the one the others are judged
-// against. systems[i], when given, is what measured it.
+struct CompareOptions {
+    // The file of the report the others are judged against; empty (or not one
+    // of the files): the earliest, so that every change reads before to after.
+    std::string baseline;
+    // The smallest change of the averages, in per cent, that is called faster or slower.
+    double minChange = kDefaultMinChange;
+};
+
+// tables[i] was read from files[i]; systems[i], when given, is what measured it.
+// The reports are put in the order they were started (startedBefore on their
+// files), whatever order they came in.
 ManyComparison compareAll(const std::vector<ReportTable>& tables,
                           const std::vector<std::string>& files,
-                          const std::vector<std::optional<SystemRecord>>& systems = {});
+                          const std::vector<std::optional<SystemRecord>>& systems = {},
+                          const CompareOptions& options = {});
 
 // The system records beside the reports at paths, read.
 std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string>& paths);
@@ -125,14 +141,12 @@ std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string
 // "renderer: llvmpipe, CPU: ..., OS: ...", or "system not recorded".
 std::string systemSummary(const std::optional<SystemRecord>& system);
 
-// The rule the verdicts follow, in one sentence for the window, the guide and the command line.
-inline constexpr const char* kVerdictRule =
-    "A change is called faster or slower only when Welch's t-test on the runs of both "
-    "reports finds it at 95 % confidence; otherwise it is within noise, and a setting "
-    "with a single run on either side is not judged.";
+// The rule the verdicts follow, in one sentence for the window, the guide and
+// the command line, with the smallest change that matters as set.
+std::string verdictRule(double minChange);
 
 // One row per report and setting: report, date, comment, level, width, height,
-// run1..n, mean, sd, change, verdict (against the first report). CR LF lines.
+// run1..n, mean, sd, change, verdict (against the baseline). CR LF lines.
 std::string comparisonCsv(const ManyComparison& c);
 std::string comparisonJson(const ManyComparison& c);
 std::string comparisonText(const ManyComparison& c);

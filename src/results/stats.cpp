@@ -88,10 +88,35 @@ const char* verdictText(Verdict v) {
         return "slower";
     case Verdict::WithinNoise:
         return "within noise";
+    case Verdict::Busy:
+        return "not judged: the machine was busy";
     case Verdict::NotJudged:
         break;
     }
     return kOneRunNotJudged;
+}
+
+std::string verdictText(const Judgement& j) {
+    if (j.verdict == Verdict::Busy && !j.busyDuring.empty())
+        return std::string(verdictText(j.verdict)) + " during " + j.busyDuring;
+    return verdictText(j.verdict);
+}
+
+Judgement judge(const std::vector<double>& base, const std::vector<double>& other,
+                std::optional<double> percent, double minChange, const std::string& busyDuring) {
+    Judgement j = welch(base, other);
+    // A busy machine is said first: more runs would not mend it.
+    if (!busyDuring.empty()) {
+        j.verdict = Verdict::Busy;
+        j.busyDuring = busyDuring;
+        return j;
+    }
+    if (j.verdict != Verdict::Faster && j.verdict != Verdict::Slower) return j;
+    // As shown, so that a change read as "+2.0 %" is never called larger than 2 %.
+    // From 0 fps no percentage can be given, and Welch's test alone decides.
+    if (percent && std::round(std::fabs(*percent) * 10) / 10 <= minChange)
+        j.verdict = Verdict::WithinNoise;
+    return j;
 }
 
 double incompleteBeta(double x, double a, double b) {

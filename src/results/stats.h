@@ -29,9 +29,12 @@ std::string sdText(const Spread& s);
 // "0.6 %" (one decimal), or "one run: no spread".
 std::string relativeText(const Spread& s);
 
-enum class Verdict { Faster, Slower, WithinNoise, NotJudged };
+// NotJudged: a side ran once. Busy: a side was measured while other programs
+// kept the machine busy, so its figures say as much about them as about the game.
+enum class Verdict { Faster, Slower, WithinNoise, NotJudged, Busy };
 
-// "faster", "slower", "within noise", "one run: not judged".
+// "faster", "slower", "within noise", "one run: not judged",
+// "not judged: the machine was busy".
 const char* verdictText(Verdict v);
 
 struct Judgement {
@@ -42,7 +45,25 @@ struct Judgement {
     // infinite (any difference is a change, none is within noise) and df is
     // n1 + n2 - 2.
     std::optional<double> t, df, critical;
+    // For Busy: the report or reports measured on a busy machine, as their reader knows them.
+    std::string busyDuring;
 };
+
+// The verdict as said: verdictText, and for Busy "not judged: the machine was
+// busy during <report>".
+std::string verdictText(const Judgement& j);
+
+// The smallest change that matters, in per cent, unless the player sets another.
+inline constexpr double kDefaultMinChange = 2.0;
+
+// Judges other against base by the whole rule: faster or slower only when
+// Welch's test finds the change at 95 %, the change of the averages (percent,
+// as shown to one decimal) is larger than minChange per cent, and neither side
+// was measured on a busy machine (busyDuring names the side or sides that were;
+// empty when none was). Otherwise within noise, not judged for a busy machine,
+// or not judged for a side with one run.
+Judgement judge(const std::vector<double>& base, const std::vector<double>& other,
+                std::optional<double> percent, double minChange, const std::string& busyDuring);
 
 // Judges other against base: faster when other's mean is higher beyond noise.
 // Not judged when a side has fewer than two figures.

@@ -1,5 +1,6 @@
 #include "results/system_record.h"
 
+#include "bench/load_record.h"
 #include "bench/run_record.h"
 #include "core/textfile.h"
 #include "core/utf8.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -276,6 +279,30 @@ void SystemRecord::set(const std::string& name, const std::string& value) {
     fields.emplace_back(name, value);
 }
 
+std::optional<MachineLoad> machineLoad(const SystemRecord& record) {
+    const std::string* other = record.find(kOtherCpuKey);
+    const std::string* count = record.find(kProcessorsKey);
+    if (!other || !count) return std::nullopt;
+    auto number = [](const std::string& text) -> std::optional<double> {
+        if (text.empty() || text.size() > 32) return std::nullopt;
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+        return v;
+    };
+    const auto o = number(*other), n = number(*count);
+    if (!o || !n || *n < 1 || *n > 100000 || *n != std::floor(*n)) return std::nullopt;
+    return MachineLoad{*o, static_cast<int>(*n)};
+}
+
+std::string loadText(const MachineLoad& load) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", load.otherProcessors);
+    return std::string("other programs used ") + buf + " of " + std::to_string(load.processors) +
+           (load.processors == 1 ? " processor" : " processors") + " during the run" +
+           (load.busy() ? ", busy" : "");
+}
+
 const std::vector<std::string>& systemKeys() {
     static const std::vector<std::string> keys{"renderer",
                                                "GL vendor",
@@ -417,6 +444,25 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
     r.set("display", facts.displayWidth > 0 ? std::to_string(facts.displayWidth) + "x" +
                                                   std::to_string(facts.displayHeight)
                                             : "");
+
+    // The load the watcher measured; a run without it is whole, its load unmeasured.
+    r.set(kRecordSchemaKey, kRecordSchema);
+    if (const auto load = bench::readLoadRecord(mainFolder)) {
+        char other[32];
+        std::snprintf(other, sizeof other, "%.2f", load->otherProcessors());
+        r.set(kOtherCpuKey, other);
+        r.set(kProcessorsKey, std::to_string(load->processors));
+        r.set(kWatchedKey, std::to_string(static_cast<long long>(std::lround(load->seconds))));
+        r.set(kGovernorKey, load->governor);
+        auto average = [](const std::optional<double>& v) {
+            if (!v) return std::string();
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", *v);
+            return std::string(buf);
+        };
+        r.set(kLoadStartKey, average(load->loadAtStart));
+        r.set(kLoadEndKey, average(load->loadAtEnd));
+    }
 
     if (auto lines = core::readLines(core::fsPath(mainFolder + bench::kRunRecordFile))) {
         if (auto rec = parseRunRecord(*lines).record) {

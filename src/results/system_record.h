@@ -30,12 +30,43 @@ struct RendererLines {
 // last runs. Fields no dump holds stay empty.
 RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts);
 
+// What the watcher measured while the game played, kept in the record under
+// these keys. A record without them (older, or the run was not watched) says
+// nothing of how busy the machine was: not known busy, and not known quiet.
+inline constexpr const char* kOtherCpuKey = "other programs' CPU"; // processors, "1.62"
+inline constexpr const char* kProcessorsKey = "processors";         // the count, "2"
+inline constexpr const char* kWatchedKey = "seconds watched";
+inline constexpr const char* kGovernorKey = "CPU governor";          // or the power plan
+inline constexpr const char* kLoadStartKey = "load at start";       // 1-minute load average
+inline constexpr const char* kLoadEndKey = "load at end";
+// The record's own version: 2 since it can carry the machine's load.
+inline constexpr const char* kRecordSchemaKey = "record schema";
+inline constexpr const char* kRecordSchema = "2";
+
+// Busy: other programs used over this share of the processors, on average over
+// the time the game played. A desktop at rest uses a few per cent; one program
+// that keeps a processor busy uses 1 / processors (50 % of two, 12.5 % of eight).
+inline constexpr double kBusyShare = 0.10;
+
+struct MachineLoad {
+    double otherProcessors = 0; // other programs' CPU time per second of play, in processors
+    int processors = 0;
+    bool busy() const { return otherProcessors > kBusyShare * processors; }
+};
+
 // A record: named fields with text values, in a fixed order.
 struct SystemRecord {
     std::vector<std::pair<std::string, std::string>> fields;
     const std::string* find(const std::string& name) const;
     void set(const std::string& name, const std::string& value);
 };
+
+// The load the record holds; nothing when it holds none or a figure is not a number.
+std::optional<MachineLoad> machineLoad(const SystemRecord& record);
+// "other programs used 1.6 of 2 processors during the run", with ", busy" after
+// it when the machine was busy by the rule.
+std::string loadText(const MachineLoad& load);
+inline constexpr const char* kLoadNotMeasured = "the machine's load was not measured";
 
 // The keys that describe the system (compared between reports), in order.
 const std::vector<std::string>& systemKeys();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -478,7 +479,25 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
                     "    +10.5 %  faster\n"))
         << text.out;
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
-    EXPECT_TRUE(has(text.out, results::kVerdictRule)) << text.out;
+    EXPECT_TRUE(has(text.out, results::verdictRule(2.0))) << text.out;
+
+    // Given newest first, still read before to after; another baseline is chosen by name.
+    auto reversed = in.cli("compare FRWb_120526_101500.txt " + kWorked);
+    EXPECT_EQ(reversed.out, text.out);
+    auto against = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline FRWb_120526_101500.txt");
+    EXPECT_EQ(against.status, cli::kOk) << against.err;
+    EXPECT_TRUE(has(against.out, "Normal      640    480   1    47.73    47.4    48.0  0.31 (0.6 %)"
+                                 "         -9.5 %  slower\n"))
+        << against.out;
+    auto wide = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --min-change 12");
+    EXPECT_TRUE(has(wide.out, "    +10.5 %  within noise\n")) << wide.out;
+    EXPECT_TRUE(has(wide.out, "it is larger than 12 %")) << wide.out;
+    EXPECT_EQ(in.cli("compare " + kWorked + " FRWb_120526_101500.txt --min-change -1").status,
+              cli::kBadOptions);
+    auto stranger = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline other.txt");
+    EXPECT_EQ(stranger.status, cli::kBadOptions);
+    EXPECT_TRUE(has(stranger.err, "is not one of the reports compared")) << stranger.err;
+    EXPECT_EQ(stranger.out, "");
 
     auto csv = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --csv");
     EXPECT_EQ(csv.status, cli::kOk);
@@ -854,4 +873,50 @@ TEST(CliCycle, OpenArenaIsGuardedInTheHomeFolderItWritesInNotInTheSharedInstall)
     EXPECT_EQ(first.status, cli::kOk) << first.err;
     EXPECT_EQ(a.archived().size(), 1u);
     EXPECT_TRUE(b.archived().empty());
+}
+
+TEST(CliCycle, ARunBesideAProgramThatKeepsEveryProcessorBusyIsSaidBusyAndNotJudged) {
+    // The game holds at its quit until released, 3 s on; meanwhile this process
+    // keeps every processor busy. It is neither the game nor the watcher.
+    Install in("--hold-quit=release\n");
+    fs::copy_file(kData + kWorked, in.archive() / kWorked);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        spinners.emplace_back([&] {
+            volatile unsigned long n = 0;
+            while (!stop.load(std::memory_order_relaxed)) n = n + 1;
+        });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        writeFile(in.game.root / "release", "");
+    });
+    auto run = in.cli("run " + in.gameArg() + " " + kChoices + " --yes --wait");
+    stop = true;
+    releaser.join();
+    for (auto& t : spinners)
+        t.join();
+    ASSERT_EQ(run.status, cli::kOk) << run.err;
+    EXPECT_TRUE(in.toolFilesLeft().empty()); // the load record went with the run's files
+
+    std::vector<std::string> reports = in.archived();
+    reports.erase(std::find(reports.begin(), reports.end(), kWorked));
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string busy = reports.front();
+    const std::string record = readFile(in.archive() / (busy.substr(0, busy.size() - 4) + ".system.json"));
+    EXPECT_TRUE(has(record, "\"record schema\": \"2\"")) << record;
+    auto report = in.cli("report " + busy);
+    EXPECT_TRUE(has(report.out, "\nLOAD: other programs used ")) << report.out;
+    EXPECT_TRUE(has(report.out, " processors during the run, busy\n")) << report.out;
+
+    // The worked example is later by its name, its load unmeasured: never called
+    // faster or slower against the busy one.
+    auto compared = in.cli("compare " + kWorked + " " + busy);
+    EXPECT_EQ(compared.status, cli::kOk);
+    EXPECT_FALSE(has(compared.out, "  faster\n")) << compared.out;
+    EXPECT_FALSE(has(compared.out, "  slower\n")) << compared.out;
+    EXPECT_FALSE(has(compared.out, "  within noise\n")) << compared.out;
+    EXPECT_TRUE(has(compared.out, "  not judged: the machine was busy during ")) << compared.out;
+    EXPECT_TRUE(has(compared.out, "Load not measured: December 04, 2026  07:30:05 PM, No Comment"))
+        << compared.out;
 }

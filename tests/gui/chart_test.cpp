@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -202,7 +203,8 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
         EXPECT_TRUE(notes.contains(QString::fromUtf8(said))) << said << "\n" << notes.toStdString();
     EXPECT_TRUE(w.findChild<QLabel*>("ChartRule")->text().contains("Welch's t-test"));
     EXPECT_EQ(w.findChild<QLabel*>("ChartComment")->text(),
-              "Each judged against the first: December 04, 2026  07:30:05 PM, No Comment");
+              QString::fromUtf8("Earliest first, each judged against the baseline (before \u2192 "
+                                "after): December 04, 2026  07:30:05 PM, No Comment"));
 
     // The table saved is the comparison's, one row per report and setting.
     const std::string csv = tmp.folder() + "compare.csv";
@@ -243,6 +245,48 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     chooser->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(w.comparison());
     EXPECT_EQ(categoriesOf(w.chart()), (QStringList{"640x480", "1024x768"}));
+}
+
+TEST_F(ChartTest, TheEarlierReportIsTheBaselineUntilThePlayerPicksAnother) {
+    // Opened on the later report, the earlier one ticked: it still reads before to after.
+    chart::ChartWindow w({laterPath, workedPath}, dialogs);
+    ASSERT_TRUE(w.open(laterPath));
+    auto* box = w.findChild<QComboBox*>("Baseline");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled());
+    w.findChild<QListWidget*>("Reports_Compare")->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(w.comparison());
+    EXPECT_EQ(w.comparison()->reports.front().file, workedPath);
+    EXPECT_EQ(w.comparison()->baseline, 0u);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->currentText(), "December 04, 2026  07:30:05 PM, No Comment");
+    auto notes = [&] { return w.findChild<QLabel*>("ChartNotes")->text(); };
+    EXPECT_TRUE(notes().contains("No Comment (baseline)</th>")) << notes().toStdString();
+    EXPECT_TRUE(notes().contains("<td>Normal 640x480</td><td>47.73</td><td>52.73, +10.5 % faster"))
+        << notes().toStdString();
+
+    // The player picks the later one: the earlier reads against it, the order stays.
+    ASSERT_EQ(box->count(), 2);
+    emit box->activated(1);
+    EXPECT_EQ(w.comparison()->baseline, 1u);
+    EXPECT_EQ(w.comparison()->reports.front().file, workedPath);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_TRUE(notes().contains("<td>Normal 640x480</td><td>47.73, -9.5 % slower</td><td>52.73</td>"))
+        << notes().toStdString();
+    EXPECT_FALSE(w.chooseBaseline(results + "FRWb_010101_000000.txt"));
+    EXPECT_EQ(w.comparison()->baseline, 1u);
+
+    // The smallest change that matters is the player's: at 15 % the 9.5 % is within noise.
+    auto* minimum = w.findChild<QDoubleSpinBox*>("Min_Change");
+    ASSERT_NE(minimum, nullptr);
+    EXPECT_EQ(minimum->value(), 2.0);
+    minimum->setValue(15);
+    EXPECT_TRUE(notes().contains("<td>47.73, -9.5 % within noise</td>")) << notes().toStdString();
+    EXPECT_TRUE(w.findChild<QLabel*>("ChartRule")->text().contains("it is larger than 15 %"));
+    // Neither report's load was measured: judged, and said.
+    EXPECT_TRUE(notes().contains("Load not measured: December 05, 2026  10:15:00 AM, new driver "
+                                 "(judged, but not known to be quiet)"))
+        << notes().toStdString();
 }
 
 TEST_F(ChartTest, MoreThanEightReportsAreRefused) {

@@ -342,3 +342,137 @@ TEST(ReportChart, ComparisonSaysWhatDiffersBetweenTheRecordedSystems) {
               std::string::npos)
         << json;
 }
+
+TEST(ReportChart, ComparisonReadsBeforeToAfterWhateverOrderTheReportsCameIn) {
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    struct Case {
+        const char* what;
+        std::vector<ReportTable> tables;
+        std::vector<std::string> files;
+        std::string baseline;
+        std::vector<std::string> order;
+        std::size_t baselineAt;
+        const char* change; // of Normal 640x480 in the last report, or the first when that is the baseline
+        Verdict verdict;
+    } cases[] = {
+        {"newest given first", {newer, earlier}, {"b/FRWb_120526_101500.txt", "a/FRWb_120426_193005.txt"},
+         "", {"a/FRWb_120426_193005.txt", "b/FRWb_120526_101500.txt"}, 0, "+10.5 %", Verdict::Faster},
+        // _10 of a second comes after _9 of it, and January 2027 after December 2026.
+        {"by the names' moments, not their letters",
+         {newer, earlier, earlier},
+         {"FRWb_010127_000000.txt", "FRWb_120426_193005_10.txt", "FRWb_120426_193005_9.txt"},
+         "",
+         {"FRWb_120426_193005_9.txt", "FRWb_120426_193005_10.txt", "FRWb_010127_000000.txt"},
+         0, "+10.5 %", Verdict::Faster},
+        {"the newer chosen as baseline", {newer, earlier}, {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"},
+         "FRWb_120526_101500.txt", {"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"}, 1,
+         "-9.5 %", Verdict::Slower},
+        {"a baseline that is not compared gives way to the earliest", {newer, earlier},
+         {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"}, "FRWb_010101_000000.txt",
+         {"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"}, 0, "+10.5 %", Verdict::Faster},
+        // A name that is not the tool's tells no moment: it follows, as given.
+        {"a renamed copy follows", {earlier, newer}, {"mine.txt", "FRWb_120526_101500.txt"}, "",
+         {"FRWb_120526_101500.txt", "mine.txt"}, 0, "-9.5 %", Verdict::Slower},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        CompareOptions options;
+        options.baseline = e.baseline;
+        const auto c = compareAll(e.tables, e.files, {}, options);
+        std::vector<std::string> order;
+        for (const auto& r : c.reports)
+            order.push_back(r.file);
+        EXPECT_EQ(order, e.order);
+        EXPECT_EQ(c.baseline, e.baselineAt);
+        const auto& cells = c.settings.at(0).cells;
+        EXPECT_FALSE(cells[c.baseline]->percent);
+        const std::size_t judged = c.baseline == 0 ? cells.size() - 1 : 0;
+        ASSERT_TRUE(cells[judged]->percent);
+        EXPECT_EQ(formatPercent(*cells[judged]->percent), e.change);
+        EXPECT_EQ(cells[judged]->judgement.verdict, e.verdict);
+    }
+    // Said in the text, the CSV leaves the baseline's verdict empty, the JSON names it.
+    CompareOptions options;
+    options.baseline = "FRWb_120526_101500.txt";
+    const auto c = compareAll({newer, earlier}, {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"},
+                              {}, options);
+    EXPECT_NE(comparisonText(c).find("REPORTS (earliest first; each judged against report 2, the "
+                                      "baseline: before \u2192 after):\n"),
+              std::string::npos)
+        << comparisonText(c);
+    EXPECT_NE(comparisonCsv(c).find("new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,,\r\n"),
+              std::string::npos)
+        << comparisonCsv(c);
+    EXPECT_NE(comparisonJson(c).find("\"baseline\": 2,"), std::string::npos);
+}
+
+TEST(ReportChart, AReportMeasuredOnABusyMachineIsNeverCalledFasterOrSlower) {
+    auto load = [](const char* other, const char* processors) {
+        SystemRecord r;
+        r.set("renderer", "llvmpipe");
+        r.set(kOtherCpuKey, other);
+        r.set(kProcessorsKey, processors);
+        return std::optional<SystemRecord>(r);
+    };
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    const std::vector<std::string> files{"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"};
+    struct Case {
+        const char* what;
+        std::vector<std::optional<SystemRecord>> systems;
+        Verdict verdict;
+        std::string said;
+        std::vector<std::string> notMeasured;
+    } cases[] = {
+        // 0.2 of 2 processors is 10 %: not over it.
+        {"both quiet", {load("0.05", "2"), load("0.20", "2")}, Verdict::Faster, "faster", {}},
+        {"the later busy", {load("0.05", "2"), load("1.62", "2")}, Verdict::Busy,
+         "not judged: the machine was busy during December 05, 2026  10:15:00 AM, new driver", {}},
+        {"both busy", {load("0.9", "8"), load("1.62", "2")}, Verdict::Busy,
+         "not judged: the machine was busy during December 04, 2026  07:30:05 PM, No Comment and "
+         "December 05, 2026  10:15:00 AM, new driver",
+         {}},
+        // Not measured is not known busy: judged, and said to be unmeasured.
+        {"one unmeasured", {std::nullopt, load("0.05", "2")}, Verdict::Faster, "faster",
+         {"December 04, 2026  07:30:05 PM, No Comment"}},
+        {"a damaged figure is unmeasured", {load("lots", "2"), load("0.05", "2")},
+         Verdict::Faster, "faster", {"December 04, 2026  07:30:05 PM, No Comment"}},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        const auto c = compareAll({earlier, newer}, files, e.systems);
+        const auto& cell = c.settings.at(0).cells[1];
+        EXPECT_EQ(cell->judgement.verdict, e.verdict);
+        EXPECT_EQ(verdictText(cell->judgement), e.said);
+        EXPECT_EQ(c.loadNotMeasured, e.notMeasured);
+        // Equal figures stay within noise only on a quiet machine.
+        EXPECT_EQ(c.settings.at(1).cells[1]->judgement.verdict,
+                  e.verdict == Verdict::Busy ? Verdict::Busy : Verdict::WithinNoise);
+        const std::string text = comparisonText(c);
+        EXPECT_NE(text.find("  " + e.said + "\n"), std::string::npos) << text;
+        for (const auto& label : e.notMeasured)
+            EXPECT_NE(text.find("Load not measured: " + label +
+                                " (judged, but not known to be quiet)\n"),
+                      std::string::npos)
+                << text;
+    }
+    const auto busy = compareAll({earlier, newer}, files, {load("0.05", "2"), load("1.62", "2")});
+    EXPECT_NE(comparisonText(busy).find("     other programs used 1.6 of 2 processors during the "
+                                        "run, busy\n"),
+              std::string::npos);
+    EXPECT_NE(comparisonText(busy).find("     other programs used 0.1 of 2 processors during the "
+                                        "run\n"),
+              std::string::npos);
+    EXPECT_NE(comparisonCsv(busy).find(",\"not judged: the machine was busy during December 05, "
+                                       "2026  10:15:00 AM, new driver\"\r\n"),
+              std::string::npos)
+        << comparisonCsv(busy);
+    EXPECT_NE(comparisonJson(busy).find("\"otherProcessors\": 1.62, \"busy\": true"),
+              std::string::npos);
+    // The rule as said, with the player's minimum.
+    EXPECT_EQ(verdictRule(2),
+              "A change is called faster or slower only when Welch's t-test on the runs of both "
+              "reports finds it at 95 % confidence, it is larger than 2 %, and neither report "
+              "was measured while other programs used over 10 % of the processors; otherwise it "
+              "is within noise, or not judged when a side ran once or its machine was busy.");
+    EXPECT_NE(verdictRule(2.5).find("larger than 2.5 %"), std::string::npos);
+}

@@ -147,3 +147,52 @@ TEST(Stats, WelchVerdicts) {
     EXPECT_STREQ(verdictText(Verdict::WithinNoise), "within noise");
     EXPECT_STREQ(verdictText(Verdict::NotJudged), "one run: not judged");
 }
+
+TEST(Stats, TheVerdictRuleCallsAChangeOnlyWhenItIsFoundLargeAndMeasuredOnAQuietMachine) {
+    const std::optional<double> none;
+    struct Case {
+        const char* what;
+        std::vector<double> base, other;
+        double percent; // of the averages, as compareAll gives it
+        std::string busy;
+        Verdict verdict;
+        std::optional<double> t, df;
+        const char* said;
+    } cases[] = {
+        // Means 100 and 101, sd 0.1 each: se = sqrt(0.01/3 * 2) = 0.081650, t = 12.247449,
+        // df = 4, beyond 2.776; but +1.0 % is under 2 %.
+        {"significant but under the minimum", {100.0, 100.1, 99.9}, {101.0, 101.1, 100.9}, 1.0,
+         "", Verdict::WithinNoise, 12.247449, 4, "within noise"},
+        // +2.0 % shown is not larger than 2 %: t = 2 / 0.081650 = 24.494897.
+        {"exactly the minimum", {99.9, 100.0, 100.1}, {101.9, 102.0, 102.1}, 2.0, "",
+         Verdict::WithinNoise, 24.494897, 4, "within noise"},
+        // Means 100 and 105, sd 10 each: se = sqrt(200/3) = 8.164966, t = 0.612372 < 2.776.
+        {"over the minimum but not significant", {90, 100, 110}, {95, 105, 115}, 5.0, "",
+         Verdict::WithinNoise, 0.612372, 4, "within noise"},
+        // t = 10 / sqrt(2/3) = 12.247449 and +10 %, but a side was busy.
+        {"a busy side", {99, 100, 101}, {109, 110, 111}, 10.0, "B", Verdict::Busy, 12.247449, 4,
+         "not judged: the machine was busy during B"},
+        {"a one-run side", {100}, {109, 110, 111}, 10.0, "", Verdict::NotJudged, none, none,
+         "one run: not judged"},
+        // 10 % apart with 1 % spread: q1 = 1/3, q2 = 1.21/3, t = 10 / sqrt(0.736667) =
+        // 11.651034, df = 0.736667^2 / ((1/3)^2/2 + (1.21/3)^2/2) = 3.964210.
+        {"both quiet and 10 % apart", {99, 100, 101}, {108.9, 110, 111.1}, 10.0, "",
+         Verdict::Faster, 11.651034, 3.964210, "faster"},
+        {"both quiet and 9.1 % lower", {109, 110, 111}, {99, 100, 101}, -9.090909, "",
+         Verdict::Slower, -12.247449, 4, "slower"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto j = judge(c.base, c.other, c.percent, kDefaultMinChange, c.busy);
+        EXPECT_EQ(j.verdict, c.verdict);
+        EXPECT_EQ(verdictText(j), c.said);
+        ASSERT_EQ(j.t.has_value(), c.t.has_value());
+        if (c.t) {
+            EXPECT_NEAR(*j.t, *c.t, 1e-5);
+            EXPECT_NEAR(*j.df, *c.df, 1e-5);
+        }
+    }
+    // The minimum is the player's: at 0.5 % the 1 % change is called.
+    EXPECT_EQ(judge({100.0, 100.1, 99.9}, {101.0, 101.1, 100.9}, 1.0, 0.5, "").verdict,
+              Verdict::Faster);
+}

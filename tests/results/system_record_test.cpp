@@ -1,6 +1,8 @@
 // The system record: the renderer lines read from real and stand-in dumps, the
 // computer's facts, and the file beside the report, written whole and only anew.
 #include "results/system_record.h"
+
+#include "bench/load_record.h"
 #include "core/utf8.h"
 
 #include "platform/system_facts.h"
@@ -203,4 +205,60 @@ TEST(SystemRecord, EscapedCharactersComeBackAsUtf8AndTheJsonStaysValid) {
     raw.set("renderer", "\xed\xa0\x80");
     EXPECT_NE(reportJson(*reading.table, raw).find("\"renderer\": \"\\u00ed\\u00a0\\u0080\""),
               std::string::npos);
+}
+
+// The watcher's file beside the dumps becomes the record's load; a run without
+// it, or with a damaged one, is whole and only unmeasured. A quiet run on a
+// machine that runs other tests in parallel is judged by these figures, not by
+// the machine this test runs on: the threshold is a share of the processors
+// over the whole play, so a quiet game measured beside one busy test process on
+// two processors (0.5 of 2) is busy, which is right: the suite did load it.
+TEST(SystemRecord, TheWatchersLoadIsRecordedAndJudgedBusyOnlyOverATenthOfTheProcessors) {
+    struct Case {
+        const char* what;
+        std::string file; // FRWb_load.ini, "" for none
+        std::optional<std::string> other;
+        bool busy;
+        std::string said;
+    } cases[] = {
+        {"quiet: 0.15 of 2 is 7.5 %", "seconds=100.000\r\nother processor seconds=15.000\r\nprocessors=2\r\ngovernor=schedutil\r\nload at start=0.10\r\nload at end=0.30\r\n",
+         "0.15", false, "other programs used 0.1 of 2 processors during the run"},
+        {"just over a tenth", "seconds=100\r\nother processor seconds=21\r\nprocessors=2\r\n", "0.21",
+         true, "other programs used 0.2 of 2 processors during the run, busy"},
+        {"every processor busy", "seconds=60\r\nother processor seconds=96\r\nprocessors=2\r\n", "1.60",
+         true, "other programs used 1.6 of 2 processors during the run, busy"},
+        {"damaged", "seconds=sixty\r\nother processor seconds=96\r\nprocessors=2\r\n", std::nullopt,
+         false, ""},
+        {"none", "", std::nullopt, false, ""},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        testing_support::TempDir tmp;
+        const std::string main = tmp.folder();
+        if (!e.file.empty()) writeFile(main + bench::kLoadRecordFile, e.file);
+        const auto r = gatherSystemRecord(main, core::codProfile(), "FRWb_120426_193005.txt");
+        ASSERT_TRUE(r.find(kRecordSchemaKey));
+        EXPECT_EQ(*r.find(kRecordSchemaKey), "2");
+        const std::string* other = r.find(kOtherCpuKey);
+        ASSERT_EQ(other != nullptr, e.other.has_value());
+        const auto load = machineLoad(r);
+        ASSERT_EQ(load.has_value(), e.other.has_value());
+        if (!load) continue;
+        EXPECT_EQ(*other, *e.other);
+        EXPECT_EQ(load->busy(), e.busy);
+        EXPECT_EQ(loadText(*load), e.said);
+    }
+    // What the watcher writes is what the record reads.
+    platform::LoadFigures f;
+    f.seconds = 30;
+    f.otherProcessorSeconds = 3.3;
+    f.gameProcessorSeconds = 29.5;
+    f.processors = 4;
+    f.loadAtEnd = 1.25;
+    const auto back = bench::parseLoadRecord(bench::loadRecordLines(f));
+    ASSERT_TRUE(back);
+    EXPECT_DOUBLE_EQ(back->otherProcessors(), 0.11);
+    EXPECT_EQ(back->processors, 4);
+    EXPECT_FALSE(back->loadAtStart);
+    EXPECT_DOUBLE_EQ(*back->loadAtEnd, 1.25);
 }

@@ -8,6 +8,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QFontMetrics>
 #include <QFileInfo>
@@ -48,8 +50,9 @@ constexpr const char* kErrorBars =
     "Error bars: one standard deviation of the runs either side of the average; a setting run "
     "once has none (one run: no spread).";
 
-// The reports of a comparison, the first in grey, the others in turn.
-QColor seriesColour(std::size_t index) {
+// The reports of a comparison, the baseline in grey, the others in turn.
+QColor seriesColour(std::size_t report, std::size_t baseline) {
+    const std::size_t index = report == baseline ? 0 : report < baseline ? report + 1 : report;
     static const QColor colours[] = {QColor(0x8a, 0x8a, 0x8a), QColor(0x2f, 0x6f, 0xc0),
                                      QColor(0xe0, 0x8a, 0x1c), QColor(0x3c, 0x9a, 0x4a),
                                      QColor(0xc0, 0x3a, 0x2f), QColor(0x7b, 0x4f, 0xb0),
@@ -133,9 +136,9 @@ QStringList valueTexts(QBarSeries* bars) {
 QString verdictTable(const results::ManyComparison& c) {
     QString html = "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>";
     for (std::size_t r = 0; r < c.reports.size(); ++r)
-        html += "<th align=\"left\"><font color=\"" + seriesColour(r).name() +
+        html += "<th align=\"left\"><font color=\"" + seriesColour(r, c.baseline).name() +
                 "\">&#9632;</font> " + toQt(c.reports[r].label).toHtmlEscaped() +
-                (r == 0 ? " (first)" : "") + "</th>";
+                (r == c.baseline ? " (baseline)" : "") + "</th>";
     html += "</tr>";
     for (const auto& s : c.settings) {
         html += "<tr><td>" + toQt(s.level + " " + s.resolution).toHtmlEscaped() + "</td>";
@@ -146,7 +149,7 @@ QString verdictTable(const results::ManyComparison& c) {
                 text = cell->bar.valueText;
                 if (cell->percent)
                     text += ", " + results::formatPercent(*cell->percent) + " " +
-                            results::verdictText(cell->judgement.verdict);
+                            results::verdictText(cell->judgement);
             }
             html += "<td>" + toQt(text).toHtmlEscaped() + "</td>";
         }
@@ -186,6 +189,27 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     compareLabel->setBuddy(compare_);
     chooser->addWidget(compareLabel);
     chooser->addWidget(compare_, 1);
+    auto* baselineLabel = new QLabel("Baseline (the others are judged against it):", this);
+    baselineLabel->setWordWrap(true);
+    baselineBox_ = new QComboBox(this);
+    baselineBox_->setObjectName("Baseline");
+    baselineBox_->setAccessibleName("Baseline");
+    baselineBox_->setFixedWidth(260);
+    baselineLabel->setBuddy(baselineBox_);
+    chooser->addWidget(baselineLabel);
+    chooser->addWidget(baselineBox_);
+    auto* minLabel = new QLabel("Smallest change that matters:", this);
+    minChangeBox_ = new QDoubleSpinBox(this);
+    minChangeBox_->setObjectName("Min_Change");
+    minChangeBox_->setAccessibleName("Smallest change that matters");
+    minChangeBox_->setRange(0, 100);
+    minChangeBox_->setDecimals(1);
+    minChangeBox_->setSingleStep(0.5);
+    minChangeBox_->setSuffix(" %");
+    minChangeBox_->setValue(minChange_);
+    minLabel->setBuddy(minChangeBox_);
+    chooser->addWidget(minLabel);
+    chooser->addWidget(minChangeBox_);
     body->addLayout(chooser);
 
     area_ = new QWidget(this);
@@ -228,6 +252,12 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
     connect(compare_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { choiceChanged(item); });
+    connect(minChangeBox_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { setMinChange(value); });
+    connect(baselineBox_, &QComboBox::activated, this, [this](int index) {
+        chooseBaseline(fromQt(baselineBox_->itemData(index).toString()));
+    });
+    showBaseline();
 }
 
 QChart* ChartWindow::chart() const { return view_->chart(); }
@@ -244,6 +274,8 @@ bool ChartWindow::open(const std::string& path) {
     model_ = results::chartOf(table_);
     compared_.clear();
     comparison_.reset();
+    baseline_.clear();
+    showBaseline();
     setWindowTitle(toQt("Framewise Chart - " + fileName(path)));
 
     ticking_ = true;
@@ -296,11 +328,46 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
     } else {
         std::vector<std::string> files{path_};
         files.insert(files.end(), paths.begin(), paths.end());
-        comparison_ = results::compareAll(tables, files, results::systemsOf(files));
+        // A baseline unticked gives way to the earliest.
+        if (std::find(files.begin(), files.end(), baseline_) == files.end()) baseline_.clear();
+        results::CompareOptions options;
+        options.baseline = baseline_;
+        options.minChange = minChange_;
+        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options);
     }
     showTicks();
+    showBaseline();
     draw();
     return true;
+}
+
+bool ChartWindow::chooseBaseline(const std::string& path) {
+    if (!comparison_) return false;
+    const auto& reports = comparison_->reports;
+    if (std::none_of(reports.begin(), reports.end(),
+                     [&](const results::ComparedReport& r) { return r.file == path; }))
+        return false;
+    baseline_ = path;
+    return compareWithMany(compared_);
+}
+
+void ChartWindow::setMinChange(double percent) {
+    if (percent == minChange_) return;
+    minChange_ = percent;
+    if (minChangeBox_->value() != percent) minChangeBox_->setValue(percent);
+    if (comparison_) compareWithMany(compared_);
+}
+
+void ChartWindow::showBaseline() {
+    baselineBox_->clear();
+    baselineBox_->setEnabled(comparison_.has_value());
+    if (!comparison_) {
+        baselineBox_->addItem("(tick a report to compare)");
+        return;
+    }
+    for (const auto& r : comparison_->reports)
+        baselineBox_->addItem(toQt(r.label), toQt(r.file));
+    baselineBox_->setCurrentIndex(static_cast<int>(comparison_->baseline));
 }
 
 void ChartWindow::showTicks() {
@@ -338,7 +405,11 @@ void ChartWindow::draw() {
             sets.push_back({toQt(s.name), levelColour(s.name), s.bars});
         for (const auto& n : model_.notes)
             notes += toQt(n).toHtmlEscaped() + "<br>";
-        notes += toQt("Measured on: " + results::systemSummary(results::readSystemRecord(path_)))
+        const auto system = results::readSystemRecord(path_);
+        notes += toQt("Measured on: " + results::systemSummary(system)).toHtmlEscaped() + "<br>";
+        const auto load = system ? results::machineLoad(*system) : std::nullopt;
+        notes += toQt("Load: " + (load ? results::loadText(*load)
+                                       : std::string(results::kLoadNotMeasured)))
                      .toHtmlEscaped() +
                  "<br>";
         rule_->setText(kErrorBars);
@@ -346,11 +417,13 @@ void ChartWindow::draw() {
         const auto& c = *comparison_;
         title_->setText(toQt((c.sameDemo ? table_.demo + ": " : std::string()) +
                              std::to_string(c.reports.size()) + " reports compared"));
-        comment_->setText(toQt("Each judged against the first: " + c.reports.front().label));
+        comment_->setText(QString::fromUtf8("Earliest first, each judged against the baseline "
+                                            "(before \u2192 after): ") +
+                          toQt(c.reports[c.baseline].label));
         for (const auto& s : c.settings)
             categories << toQt(s.level + (uprightNames_ ? " " : "<br>") + s.resolution);
         for (std::size_t r = 0; r < c.reports.size(); ++r) {
-            SetSpec set{toQt(c.reports[r].label), seriesColour(r), {}};
+            SetSpec set{toQt(c.reports[r].label), seriesColour(r, c.baseline), {}};
             for (const auto& s : c.settings)
                 set.bars.push_back(s.cells[r] ? std::optional(s.cells[r]->bar) : std::nullopt);
             sets.push_back(std::move(set));
@@ -379,7 +452,14 @@ void ChartWindow::draw() {
             notes += toQt("Did not run in " + r).toHtmlEscaped() + "<br>";
         if (c.settings.empty())
             notes += "The reports hold no detail level and resolution in common.<br>";
-        rule_->setText(QString(kErrorBars) + " " + results::kVerdictRule);
+        for (const auto& r : c.reports)
+            if (r.load)
+                notes += toQt(r.label + ": " + results::loadText(*r.load)).toHtmlEscaped() + "<br>";
+        for (const auto& label : c.loadNotMeasured)
+            notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
+                         .toHtmlEscaped() +
+                     "<br>";
+        rule_->setText(QString(kErrorBars) + " " + toQt(results::verdictRule(c.minChange)));
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());

@@ -13,6 +13,8 @@
 
 class QChart;
 class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -34,6 +36,12 @@ class ChartWindow : public QWidget {
     // seven; false (and told) when one cannot be read or there are too many.
     bool compareWithMany(const std::vector<std::string>& paths);
 
+    // Judges the others against the compared report at path (the Baseline box);
+    // false when it is not one of the reports compared.
+    bool chooseBaseline(const std::string& path);
+    // The smallest change that matters, in per cent (the Smallest change box).
+    void setMinChange(double percent);
+
     // The save buttons: the chart as PNG, the report's table as CSV.
     bool savePng();
     bool saveCsv();
@@ -47,6 +55,7 @@ class ChartWindow : public QWidget {
     void fitLabels();
     void choiceChanged(QListWidgetItem* item);
     void showTicks(); // the chooser's ticks as compared_ holds them
+    void showBaseline(); // the Baseline box as the comparison has it
     bool saveBytes(const std::string& what, const std::string& filter, const std::string& suggested,
                    const std::function<bool(const std::string& tmp, std::string& why)>& write);
 
@@ -57,6 +66,7 @@ class ChartWindow : public QWidget {
     results::ChartModel model_;
     std::vector<std::string> compared_; // the ticked reports, in the order ticked
     std::optional<results::ManyComparison> comparison_;
+    std::string baseline_; // the report chosen as baseline; empty: the earliest
 
     QWidget* area_ = nullptr; // what the PNG shows
     QLabel* title_ = nullptr;
@@ -64,6 +74,9 @@ class ChartWindow : public QWidget {
     QLabel* notes_ = nullptr;
     QChartView* view_ = nullptr;
     QListWidget* compare_ = nullptr;
+    QComboBox* baselineBox_ = nullptr;
+    QDoubleSpinBox* minChangeBox_ = nullptr;
+    double minChange_ = results::kDefaultMinChange;
     QLabel* rule_ = nullptr;
     bool ticking_ = false; // the window sets the ticks itself
     // Labels that stand upright, as the width of the plot asks.
