@@ -9,6 +9,7 @@
 #include "platform/processes.h"
 #include "platform/single_instance.h"
 #include "results/archive_list.h"
+#include "results/frame_times.h"
 #include "results/messages.h"
 #include "results/report_chart.h"
 #include "support/fakes.h"
@@ -101,7 +102,8 @@ struct Install {
     std::vector<std::string> archived() const {
         std::vector<std::string> reports;
         for (auto& name : testing_support::namesIn(archive()))
-            if (!results::isSystemRecordName(name)) reports.push_back(std::move(name));
+            if (!results::isSystemRecordName(name) && !name.ends_with(results::kFrameTimesSuffix))
+                reports.push_back(std::move(name));
         return reports;
     }
     // The game saves its configuration as the last thing before it quits; the tool
@@ -671,6 +673,28 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         auto system = results::readSystemRecord((in.archive() / reports[0]).string());
         ASSERT_TRUE(system);
         EXPECT_EQ(*system->find("renderer"), "gamesim software rasteriser");
+        // Beside it the frame times of every run of every setting, read from the
+        // logs the engine wrote; the report's text is the worked one all the same.
+        const auto frames = results::readFrameTimes((in.archive() / reports[0]).string());
+        ASSERT_TRUE(frames);
+        ASSERT_EQ(frames->settings.size(), 4u);
+        for (const auto& setting : frames->settings) {
+            SCOPED_TRACE(setting.level + " " + setting.width);
+            ASSERT_EQ(setting.runs.size(), 3u);
+            for (const auto& run : setting.runs) {
+                ASSERT_TRUE(run.figures) << run.missing;
+                EXPECT_EQ(run.figures->frames, 115u); // 4096 bytes: 116 frames, the first untimed
+                EXPECT_EQ(run.frameMs.size(), 115u);
+                EXPECT_FALSE(run.figures->lastFramesOnly);
+                ASSERT_TRUE(run.figures->low1Fps);
+                EXPECT_LT(*run.figures->low1Fps, run.figures->engine.fps);
+                // Kept to four decimals.
+                EXPECT_GE(*run.figures->low1Fps + 1e-4, 1000.0 / run.figures->engine.maxMs);
+            }
+            ASSERT_TRUE(setting.figures);
+        }
+        EXPECT_FALSE(fs::exists(in.archive() / (reports[0].substr(0, reports[0].size() - 4) +
+                                                "_unreported")));
 
         // A home folder the game's command line cannot carry is refused before
         // anything is written: blanks, quotes, semicolons, control characters.
