@@ -11,6 +11,7 @@
 #include "locate/locate.h"
 #include "platform/files.h"
 #include "results/archive_list.h"
+#include "results/frame_times.h"
 #include "results/make_results.h"
 #include "results/messages.h"
 #include "results/report_chart.h"
@@ -491,13 +492,19 @@ int Command::report(const std::string& file, bool csv, bool json) {
     }
     const auto& t = *reading.table;
     // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
+    const auto frames = results::readFrameTimes(path);
     if (json)
-        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path)));
+        s_.out << plainLines(results::withFrameTimesJson(
+            results::reportJson(t, results::readSystemRecord(path)), frames));
     else
-        s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
-    // What measured it, after the table a reader reads.
+        s_.out << core::printableText(plainLines(
+            csv ? results::withFrameTimesCsv(results::reportCsv(t), t, frames)
+                : results::reportText(t)));
+    // What measured it, after the table a reader reads; the frame times beside
+    // the averages before it.
     if (!csv && !json)
-        s_.out << "\nMEASURED ON: "
+        s_.out << "\n" << core::printableText(results::frameTimesText(t, frames))
+               << "\nMEASURED ON: "
                << core::printableText(results::systemSummary(results::readSystemRecord(path)))
                << "\n";
     s_.out.flush();

@@ -7,6 +7,7 @@
 #include "core/frame_times.h"
 #include "core/game_profile.h"
 #include "results/dumps.h"
+#include "results/report_reader.h"
 
 #include <optional>
 #include <string>
@@ -87,5 +88,25 @@ std::vector<std::string> frameLogFiles(const std::string& mainFolder);
 // "1% low 123.4 fps, 0.1% low 98.7 fps" and the rest of a setting's figures on
 // one line, ending with "(the last 4,096 frames)" when a run's log is partial.
 std::string frameFiguresText(const FrameFigures& f);
+
+} // namespace results
+
+namespace results {
+
+// Lines for the command line's report, one per whole line of the report: the
+// average beside the lows and the other figures; or kNoFrameTimes alone when
+// the report has no frame-time record.
+std::string frameTimesText(const ReportTable& table, const std::optional<FrameTimesRecord>& record);
+
+// The report's JSON object with "frameTimes": one entry per setting with its
+// figures and each run's (without the frame times themselves), or null and
+// "frameTimesNote" when there is no record.
+std::string withFrameTimesJson(const std::string& reportJsonText,
+                               const std::optional<FrameTimesRecord>& record);
+
+// The report's CSV with the setting's frame-time columns after its own; as it
+// was when there is no record.
+std::string withFrameTimesCsv(const std::string& reportCsvText, const ReportTable& table,
+                              const std::optional<FrameTimesRecord>& record);
 
 } // namespace results

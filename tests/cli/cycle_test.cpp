@@ -199,6 +199,14 @@ TEST(CliCycle, CrashIsToldByItsStatusAndThePartialReportIsKept) {
     EXPECT_TRUE(has(text.out, "Incomplete: these settings did not run: Normal 1024x768, High "
                               "640x480, High 1024x768."))
         << text.out;
+    // Call of Duty records no frame times, and the command line says so plainly.
+    EXPECT_TRUE(has(text.out, std::string("\n") + core::kNoFrameTimes + "\n")) << text.out;
+    EXPECT_TRUE(has(json.out, "\"frameTimes\": null,\n  \"frameTimesNote\": \"frame times: "
+                              "not recorded by this game\"\n}"))
+        << json.out;
+    EXPECT_FALSE(has(in.cli("report " + in.archived()[0] + " --csv").out, "low1Fps"));
+    for (const auto& name : testing_support::namesIn(in.archive()))
+        EXPECT_FALSE(name.ends_with(results::kFrameTimesSuffix)) << name;
     // Read, never rewritten.
     EXPECT_EQ(readFile(in.archive() / in.archived()[0]), archived);
 }
@@ -695,6 +703,20 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         }
         EXPECT_FALSE(fs::exists(in.archive() / (reports[0].substr(0, reports[0].size() - 4) +
                                                 "_unreported")));
+        // The command line shows the lows beside each average, in every form.
+        auto text = in.cli("report " + reports[0]);
+        EXPECT_EQ(text.status, cli::kOk) << text.err;
+        EXPECT_TRUE(has(text.out, "FRAME TIMES:\n  Normal 640x480: average 47.73 fps, 1% low "))
+            << text.out;
+        EXPECT_FALSE(has(text.out, core::kNoFrameTimes)) << text.out;
+        auto csv = in.cli("report " + reports[0] + " --csv");
+        EXPECT_TRUE(has(csv.out, ",status,low1Fps,low01Fps,engineMinMs,")) << csv.out;
+        // A setting's frames are its runs' together: three runs of 115.
+        EXPECT_TRUE(has(csv.out, ",345,the whole run\n")) << csv.out;
+        auto json = in.cli("report " + reports[0] + " --json");
+        EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
+                                  "\"640\", \"height\": \"480\", \"figures\": {\"frames\": 345"))
+            << json.out;
 
         // A home folder the game's command line cannot carry is refused before
         // anything is written: blanks, quotes, semicolons, control characters.
@@ -761,7 +783,7 @@ TEST(CliCycle, GenerateResultsRecordsTheSystemBesideTheReportAndTheListLeavesItO
     auto older = in.cli("report " + kWorked);
     EXPECT_TRUE(has(older.out, "MEASURED ON: system not recorded\n")) << older.out;
     auto olderJson = in.cli("report " + kWorked + " --json");
-    EXPECT_TRUE(has(olderJson.out, "\"systemRecorded\": false,\n  \"system\": null\n}\n"))
+    EXPECT_TRUE(has(olderJson.out, "\"systemRecorded\": false,\n  \"system\": null,\n  \"frameTimes\": null,"))
         << olderJson.out;
     auto compared = in.cli("compare " + kWorked + " " + report);
     EXPECT_EQ(compared.status, cli::kOk);
