@@ -30,7 +30,7 @@ ScriptFiles writeScriptFiles(const std::string& mainFolder, const RunChoices& ch
     }
     for (Level level : levels) {
         const std::string file = mainFolder + continuationFileName(level);
-        ContinuationScript script = continuationScript(level, choices, game.dumpExtension);
+        ContinuationScript script = continuationScript(level, choices, game.dumpExtension, game.frameLogCvar);
         if (!core::writeLines(core::fsPath(file), script.lines)) {
             result.failedFile = file;
             list.close();
@@ -47,7 +47,7 @@ ScriptFiles writeScriptFiles(const std::string& mainFolder, const RunChoices& ch
     }
 
     const std::string master = mainFolder + kMasterScriptFile;
-    if (!core::writeLines(core::fsPath(master), masterScriptLines(choices)))
+    if (!core::writeLines(core::fsPath(master), masterScriptLines(choices, game.frameLogCvar)))
         result.failedFile = master;
     return result;
 }

@@ -54,7 +54,7 @@ std::optional<ReportNameParts> readReportName(const std::string& name) {
 std::vector<std::string> reportCompanions(const std::string& reportName) {
     std::string stem = reportName;
     if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".txt") == 0) stem.resize(stem.size() - 4);
-    return {stem + kSystemRecordSuffix, stem + kUnreportedSuffix};
+    return {stem + kSystemRecordSuffix, stem + kUnreportedSuffix, stem + kFrameTimesRecordSuffix};
 }
 
 std::string freeReportName(const std::string& name,

@@ -35,10 +35,12 @@ struct ReportNameParts {
 std::optional<ReportNameParts> readReportName(const std::string& name);
 
 // What may stand beside an archived report under names made from its own: the
-// record of the system that measured it and the folder of console dumps it could
-// not hold. A report's name is free only while none of them is there either.
+// record of the system that measured it, the folder of console dumps it could
+// not hold and the record of its frame times. A report's name is free only
+// while none of them is there either.
 inline constexpr const char* kSystemRecordSuffix = ".system.json";
 inline constexpr const char* kUnreportedSuffix = "_unreported";
+inline constexpr const char* kFrameTimesRecordSuffix = ".frames.json";
 std::vector<std::string> reportCompanions(const std::string& reportName);
 
 // The first numbered name that taken does not refuse: no report is ever replaced.

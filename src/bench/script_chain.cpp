@@ -20,8 +20,14 @@ std::string nextLevelCommand(Level level, const RunChoices& choices) {
     return "quit";
 }
 
+std::string logVariable(int m, int run) {
+    return "log" + std::to_string(m) + "_" + std::to_string(run);
+}
+
 void addResolution(std::vector<std::string>& lines, int m, const std::string& next,
-                   const std::string& demo, int runs, bool threePerDump) {
+                   const std::string& demo, int runs, bool threePerDump,
+                   const std::string& frameLogCvar) {
+    const bool logs = !frameLogCvar.empty();
     const std::string bench = "bench" + std::to_string(m);
     const std::string done = "done" + std::to_string(m);
     const std::string ms = std::to_string(m);
@@ -31,7 +37,8 @@ void addResolution(std::vector<std::string>& lines, int m, const std::string& ne
                            "a1"));
     lines.push_back(
         "Set " + bench + "a1 " +
-        quoted("wait; wait; demo " + demo + "; clear; set nextdemo vstr " + bench + "a2"));
+        quoted((logs ? frameLogCvar + " " + kWarmUpLogFile + "; " : std::string()) +
+               "wait; wait; demo " + demo + "; clear; set nextdemo vstr " + bench + "a2"));
     lines.push_back("Set " + bench + "a2 " +
                     quoted("wait; wait; clear; wait; vstr " + bench + "a"));
     for (int r = 1; r <= runs; ++r) {
@@ -46,6 +53,7 @@ void addResolution(std::vector<std::string>& lines, int m, const std::string& ne
             // The previous run's console is dumped while this run starts.
             body = "demo " + demo + "; vstr dump" + ms + "_" + std::to_string(r - 1) +
                    "; Clear; set nextdemo vstr " + after;
+        if (logs) body = "vstr " + logVariable(m, r) + "; " + body;
         lines.push_back("Set " + self + " " + quoted(body));
     }
     if (threePerDump)
@@ -58,8 +66,13 @@ void addResolution(std::vector<std::string>& lines, int m, const std::string& ne
 
 } // namespace
 
+std::string frameLogName(const std::string& dump, int run) {
+    return dump + "_" + std::to_string(run) + ".log";
+}
+
 ContinuationScript continuationScript(Level level, const RunChoices& choices,
-                                      const std::string& dumpExtension) {
+                                      const std::string& dumpExtension,
+                                      const std::string& frameLogCvar) {
     ContinuationScript script;
     const std::string suffix = levelNames(level).dumpSuffix;
     const int runs = runCount(choices);
@@ -70,6 +83,10 @@ ContinuationScript continuationScript(Level level, const RunChoices& choices,
             std::string file = kToolFilePrefix + ms + suffix;
             script.lines.push_back("set dump" + ms + " " +
                                    quoted("condump " + file + dumpExtension));
+            if (!frameLogCvar.empty())
+                for (int r = 1; r <= runs; ++r)
+                    script.lines.push_back("set " + logVariable(m, r) + " " +
+                                           quoted(frameLogCvar + " " + frameLogName(file, r)));
             script.dumpFiles.push_back(file);
             continue;
         }
@@ -78,6 +95,9 @@ ContinuationScript continuationScript(Level level, const RunChoices& choices,
             std::string file = kToolFilePrefix + ms + "_" + js + suffix;
             script.lines.push_back("set dump" + ms + "_" + js + " " +
                                    quoted("condump " + file + dumpExtension));
+            if (!frameLogCvar.empty())
+                script.lines.push_back("set " + logVariable(m, j) + " " +
+                                       quoted(frameLogCvar + " " + frameLogName(file, 1)));
             script.dumpFiles.push_back(file);
         }
     }
@@ -86,7 +106,8 @@ ContinuationScript continuationScript(Level level, const RunChoices& choices,
     return script;
 }
 
-std::vector<std::string> masterScriptLines(const RunChoices& choices) {
+std::vector<std::string> masterScriptLines(const RunChoices& choices,
+                                           const std::string& frameLogCvar) {
     const auto modes = chosenModes(choices);
     const std::string demo = demoName(choices);
     std::vector<std::string> lines{"timedemo 1", ""};
@@ -98,7 +119,8 @@ std::vector<std::string> masterScriptLines(const RunChoices& choices) {
             next = "vstr bench" + std::to_string(modes[i + 1]);
         else
             next = choices.loop ? first : "vstr continue";
-        addResolution(lines, modes[i], next, demo, runCount(choices), choices.threePerDump);
+        addResolution(lines, modes[i], next, demo, runCount(choices), choices.threePerDump,
+                      frameLogCvar);
     }
     lines.push_back(first);
     return lines;

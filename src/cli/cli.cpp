@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/machine_load.h"
 #include "results/archive_list.h"
+#include "results/frame_times.h"
 #include "results/make_results.h"
 #include "results/messages.h"
 #include "results/report_chart.h"
@@ -510,15 +511,21 @@ int Command::report(const std::string& file, bool csv, bool json) {
     }
     const auto& t = *reading.table;
     // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
+    const auto frames = results::readFrameTimes(path);
     if (json)
-        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path)));
+        s_.out << plainLines(results::withFrameTimesJson(
+            results::reportJson(t, results::readSystemRecord(path)), frames));
     else
-        s_.out << core::printableText(plainLines(csv ? results::reportCsv(t) : results::reportText(t)));
-    // What measured it, after the table a reader reads.
+        s_.out << core::printableText(plainLines(
+            csv ? results::withFrameTimesCsv(results::reportCsv(t), t, frames)
+                : results::reportText(t)));
+    // What measured it, after the table a reader reads; the frame times beside
+    // the averages before it.
     if (!csv && !json) {
         const auto system = results::readSystemRecord(path);
         const auto load = system ? results::machineLoad(*system) : std::nullopt;
-        s_.out << "\nMEASURED ON: " << core::printableText(results::systemSummary(system))
+        s_.out << "\n" << core::printableText(results::frameTimesText(t, frames))
+               << "\nMEASURED ON: " << core::printableText(results::systemSummary(system))
                << "\nLOAD: "
                << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";

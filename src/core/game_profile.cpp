@@ -91,6 +91,10 @@ GameProfile makeOpenArena() {
     p.dumpExtension = ".txt";
     p.modeMarker = "MODE:";
     p.resultLine = "<frames> frames <time> seconds <fps> fps <min>/<avg>/<max>/<dev> ms";
+    p.resultLineFrameTimes = true;
+    // Archived into q3config.cfg by the engine: the configuration the tool gives
+    // back afterwards drops it again.
+    p.frameLogCvar = "cl_timedemoLog";
     // Normal is the game's own "Normal" graphics choice without the frills, High
     // its "High Quality", Maximum everything at its finest.
     p.levels = {
@@ -154,6 +158,10 @@ GameProfile makeOpenArena() {
 }
 
 } // namespace
+
+bool recordsFrameTimes(const GameProfile& game) {
+    return game.resultLineFrameTimes || *game.frameLogCvar;
+}
 
 const GameProfile& codProfile() {
     static const GameProfile p = makeCod();

@@ -76,12 +76,23 @@ struct GameProfile {
     const char* modeMarker;
     const char* resultLine;
 
+    // What the engine tells of single frames: resultLineFrameTimes when its result
+    // line ends with the shortest, mean and longest frame and their deviation
+    // ("<min>/<avg>/<max>/<dev> ms"); frameLogCvar, when not empty, the cvar that
+    // names the file it writes each frame's time into at the end of a timedemo.
+    // A game with neither records no frame times.
+    bool resultLineFrameTimes = false;
+    const char* frameLogCvar = "";
+
     std::vector<LevelSetting> levels;       // between "unbindall" and the final exec
     std::vector<CustomSetting> customLevel; // the same for the Custom file
 
     // The game's names in place of Call of Duty's, for texts written for that game.
     std::vector<std::pair<const char*, const char*>> names;
 };
+
+// True when the game's engine gives any frame-time figure.
+bool recordsFrameTimes(const GameProfile& game);
 
 const GameProfile& codProfile();
 const GameProfile& openArenaProfile();

@@ -108,7 +108,7 @@ void writeAverage(std::uint64_t hundredths, std::string& line) {
 
 RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
                      const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                     DumpNotes& notes) {
+                     DumpNotes& notes, std::size_t rowIndex) {
     const std::size_t places = std::min(row.size(), kPlaces);
     for (std::size_t r = 0; r < places; r += runs) {
         std::string line;
@@ -154,13 +154,18 @@ RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
         writeAverage(*avg, line);
         report += line;
         notes.reported.insert(notes.reported.end(), names.begin(), names.end());
+        ReportedSetting setting{rowIndex, *size, {}};
+        for (const auto& name : names)
+            setting.runs.push_back({name, 1});
+        notes.settings.push_back(std::move(setting));
         if (figures.size() < runs) ++notes.shortLines;
     }
     return RowResult::Completed;
 }
 
 RowResult threePerDump(const std::vector<std::string>& row, int runs, const DumpFolder& folder,
-                       std::string& report, core::Dialogs& dialogs, DumpNotes& notes) {
+                       std::string& report, core::Dialogs& dialogs, DumpNotes& notes,
+                       std::size_t rowIndex) {
     const std::size_t places = std::min(row.size(), kThreePerDumpPlaces);
     for (std::size_t m = 0; m < places; ++m) {
         auto dump = readDumpResults(folder, row[m], DumpMode::ThreePerDump, runs);
@@ -182,12 +187,20 @@ RowResult threePerDump(const std::vector<std::string>& row, int runs, const Dump
             writeAverage(*averageHundredths(dump.figures), line);
         report += line;
         notes.reported.push_back(row[m]);
+        ReportedSetting setting{rowIndex, *dump.resolution, {}};
+        for (std::size_t r = 1; r <= dump.figures.size(); ++r)
+            setting.runs.push_back({row[m], static_cast<int>(r)});
+        notes.settings.push_back(std::move(setting));
         if (runs > 0 && dump.figures.size() < static_cast<std::size_t>(runs)) ++notes.shortLines;
     }
     return RowResult::Completed;
 }
 
 } // namespace
+
+const char* levelWord(std::size_t row) {
+    return row < kRows ? kLevelWords[row] : "";
+}
 
 DumpMode dumpModeOf(const std::string& recordLine) {
     return recordLine == kThreePerDumpTag ? DumpMode::ThreePerDump : DumpMode::OnePerDump;
@@ -472,12 +485,12 @@ std::string FormatAverage(const std::string& t) {
 
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
                            const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                           DumpNotes& notes) {
+                           DumpNotes& notes, std::size_t rowIndex) {
     if (mode == DumpMode::ThreePerDump)
-        return threePerDump(row, runs, folder, report, dialogs, notes);
+        return threePerDump(row, runs, folder, report, dialogs, notes, rowIndex);
     // A group of no runs would never move on.
     const std::size_t groupSize = runs < 1 ? 1 : static_cast<std::size_t>(runs);
-    return onePerDump(row, groupSize, folder, report, dialogs, notes);
+    return onePerDump(row, groupSize, folder, report, dialogs, notes, rowIndex);
 }
 
 std::optional<std::string> skippedMessage(const std::vector<SkippedDump>& skipped,

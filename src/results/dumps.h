@@ -156,10 +156,29 @@ struct SkippedDump {
 // dumps stand in the report, which were left out, and the settings that hold
 // fewer runs than the record asks for. The clean-up keeps every dump that is not
 // in the report.
+// One play whose result stands in the report: the dump that holds it and which
+// of the dump's results it is (from 1).
+struct ReportedRun {
+    std::string dump;
+    int resultInDump = 1;
+};
+
+// One whole line of the report: its level's row, its size and its runs in order.
+struct ReportedSetting {
+    std::size_t row = 0; // Normal, High, Maximum, Custom
+    Resolution resolution;
+    std::vector<ReportedRun> runs;
+};
+
+// "Normal", "High", "Maximum", "Custom", as the report names a row's level.
+const char* levelWord(std::size_t row);
+
 struct DumpNotes {
     std::vector<std::string> reported;
     std::vector<SkippedDump> skipped;
     std::size_t shortLines = 0;
+    // The report's whole lines with what they were made of, in report order.
+    std::vector<ReportedSetting> settings;
 };
 
 // Appends the result lines of one level's row to report (lines end with CR LF).
@@ -169,9 +188,10 @@ struct DumpNotes {
 // a group short of names stops the row as the game's own stop would: the stop has
 // shown its message and the report keeps what was written, a begun line without
 // its end.
+// rowIndex names the row in notes.settings.
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
                            const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                           DumpNotes& notes);
+                           DumpNotes& notes, std::size_t rowIndex = 0);
 
 // One message naming every dump left out and why, then where: what follows
 // "What it holds was" ("left out of the report; ..."). Nothing when none was.

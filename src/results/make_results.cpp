@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 #include "platform/files.h"
 #include "results/archive_list.h"
+#include "results/frame_times.h"
 #include "results/messages.h"
 #include "results/report.h"
 #include "results/restore.h"
@@ -212,7 +213,8 @@ std::string copyAside(const std::string& mainFolder, const std::vector<std::stri
 // list at all. A dump is known by its level's suffix, before the game's own
 // extension.
 std::vector<std::string> unreportedDumps(const std::string& mainFolder,
-                                         const core::GameProfile& game, const DumpNotes& notes) {
+                                         const core::GameProfile& game, const DumpNotes& notes,
+                                         const std::vector<std::string>& heldLogs) {
     const std::string extension = game.dumpExtension;
     auto endsWith = [](const std::string& s, const std::string& tail) {
         return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -230,8 +232,34 @@ std::vector<std::string> unreportedDumps(const std::string& mainFolder,
             continue;
         out.push_back(file);
     }
+    // A frame-time log the report's record does not hold is as much a measurement.
+    for (auto& log : frameLogFiles(mainFolder))
+        if (std::find(heldLogs.begin(), heldLogs.end(), log) == heldLogs.end())
+            out.push_back(std::move(log));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The frame times of the report's runs, read from their logs into a record
+// beside the report. The logs it holds may go with the run's other files; the
+// others are kept with the dumps no report holds. A record that cannot be
+// written is said, and then no log counts as held.
+struct FrameTimesKept {
+    std::vector<std::string> held;
+    std::string told;
+};
+
+FrameTimesKept recordFrameTimes(const std::string& mainFolder, const core::GameProfile& game,
+                                const DumpNotes& notes, const std::string& reportPath) {
+    if (!*game.frameLogCvar) return {};
+    auto gathered =
+        gatherFrameTimes(mainFolder, notes, core::fsPath(reportPath).filename().string());
+    if (gathered.record.settings.empty()) return {};
+    std::string why;
+    if (writeFrameTimes(frameTimesPath(reportPath), gathered.record, why))
+        return {std::move(gathered.held), {}};
+    return {{}, "The frame times of the report could not be recorded beside it (" + why +
+                    "); their logs are kept with the console dumps no report holds."};
 }
 
 // The dumps no report holds go into the archive beside the report, in a folder
@@ -243,24 +271,31 @@ struct Unreported {
 };
 
 Unreported keepUnreported(const std::string& mainFolder, const core::GameProfile& game,
-                          const DumpNotes& notes, const std::string& reportPath) {
+                          const DumpNotes& notes, const std::string& reportPath,
+                          const std::vector<std::string>& heldLogs = {}) {
     Unreported out;
-    out.files = unreportedDumps(mainFolder, game, notes);
+    out.files = unreportedDumps(mainFolder, game, notes, heldLogs);
     if (out.files.empty()) return out;
     const auto report = core::fsPath(reportPath);
     const std::string folder = report.parent_path().string() + platform::folderSeparator() +
                                bench::reportCompanions(report.filename().string())[1] +
                                platform::folderSeparator();
     std::string names;
-    for (const auto& f : out.files)
+    bool logs = false;
+    for (const auto& f : out.files) {
         names += (names.empty() ? "" : ", ") + f;
+        logs = logs || f.ends_with(".log");
+    }
+    const std::string what =
+        logs ? "The console dumps and frame-time logs that are in no report (" + names
+             : "The console dumps that are in no report (" + names;
     if (auto why = copyAside(mainFolder, out.files, folder); !why.empty()) {
         out.failed = true;
-        out.told = "The console dumps that are in no report (" + names +
+        out.told = what +
                    ") could not be moved beside it: " + why + ".";
         return out;
     }
-    out.told = "The console dumps that are in no report (" + names + ") were moved to " + folder +
+    out.told = what + ") were moved to " + folder +
                ", so nothing measured is lost.";
     return out;
 }
@@ -436,8 +471,11 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             }
             if (reportSaved) {
                 // Beside the report, wherever it was saved.
-                const Unreported unreported =
-                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                const FrameTimesKept frames =
+                    recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
+                if (!frames.told.empty()) core::tell(dialogs, frames.told);
+                const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
+                                                             saved.saved.path, frames.held);
                 beforeClosing = unreported.told;
                 if (unreported.failed) {
                     keepRun = true;
@@ -536,8 +574,11 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
                     if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                         text += kParagraph + why;
                 }
-                const Unreported unreported =
-                    keepUnreported(mainFolder, game, report.dumps, saved.saved.path);
+                const FrameTimesKept frames =
+                    recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
+                if (!frames.told.empty()) text += kParagraph + frames.told;
+                const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
+                                                             saved.saved.path, frames.held);
                 if (!unreported.told.empty()) text += kParagraph + unreported.told;
                 if (unreported.failed) {
                     core::tell(dialogs, text + unchanged);

@@ -185,7 +185,7 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
         out.text += kLevelHeaders[row];
         out.text += kLineEnd;
         if (WriteResultLines(table->rows[row], rec.mode, rec.runs, dumps, out.text, dialogs,
-                             out.dumps) == RowResult::Stopped) {
+                             out.dumps, row) == RowResult::Stopped) {
             out.outcome = core::Outcome::CutShort;
             break;
         }

@@ -385,3 +385,43 @@ TEST(RunScripts, OpenArenaDumpsAreNamedSoItsCondumpTakesThem) {
     // The dump list keeps the names it always had.
     EXPECT_EQ(script.dumpFiles, (std::vector<std::string>{"FRWb_0_1.lo", "FRWb_0_2.lo"}));
 }
+
+// Each measured play names its own frame-time log before it starts, and the
+// warm-up play names one of its own, so it never overwrites a run's log.
+TEST(RunScripts, OpenArenaPlaysNameTheirFrameLogs) {
+    auto c = bench::RunChoices{};
+    c.levels = {true, false, false, false};
+    c.resolutions.fill(false);
+    c.resolutions[0] = true;
+    c.runs = 2;
+    c.demoEntries = {"bench1.dm_71"};
+    c.selectedDemo = 0;
+    for (bool three : {false, true}) {
+        SCOPED_TRACE(three);
+        c.threePerDump = three;
+        const auto script = bench::continuationScript(bench::Normal, c, ".txt", "cl_timedemoLog");
+        const auto master = bench::masterScriptLines(c, "cl_timedemoLog");
+        auto holds = [](const std::vector<std::string>& lines, const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        if (three) {
+            EXPECT_TRUE(holds(script.lines, "set log0_1 \"cl_timedemoLog FRWb_0.lo_1.log\""));
+            EXPECT_TRUE(holds(script.lines, "set log0_2 \"cl_timedemoLog FRWb_0.lo_2.log\""));
+            EXPECT_TRUE(holds(master, "Set bench0b \"vstr log0_2; wait; wait; demo bench1; set "
+                                      "nextdemo vstr done0\""));
+        } else {
+            EXPECT_TRUE(holds(script.lines, "set log0_2 \"cl_timedemoLog FRWb_0_2.lo_1.log\""));
+            EXPECT_TRUE(holds(master, "Set bench0b \"vstr log0_2; demo bench1; vstr dump0_1; "
+                                      "Clear; set nextdemo vstr done0\""));
+        }
+        EXPECT_TRUE(holds(master, "Set bench0a1 \"cl_timedemoLog FRWb_warmup.log; wait; wait; "
+                                  "demo bench1; clear; set nextdemo vstr bench0a2\""));
+        // Without the cvar, the scripts are as they always were.
+        const auto plain = bench::masterScriptLines(c);
+        for (const auto& line : plain)
+            EXPECT_EQ(line.find("log"), std::string::npos) << line;
+        EXPECT_EQ(bench::continuationScript(bench::Normal, c, ".txt").lines.size() +
+                      2u,
+                  script.lines.size());
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/processes.h"
 #include "platform/single_instance.h"
 #include "results/archive_list.h"
+#include "results/frame_times.h"
 #include "results/messages.h"
 #include "results/report_chart.h"
 #include "support/fakes.h"
@@ -102,7 +103,8 @@ struct Install {
     std::vector<std::string> archived() const {
         std::vector<std::string> reports;
         for (auto& name : testing_support::namesIn(archive()))
-            if (!results::isSystemRecordName(name)) reports.push_back(std::move(name));
+            if (!results::isSystemRecordName(name) && !name.ends_with(results::kFrameTimesSuffix))
+                reports.push_back(std::move(name));
         return reports;
     }
     // The game saves its configuration as the last thing before it quits; the tool
@@ -198,6 +200,14 @@ TEST(CliCycle, CrashIsToldByItsStatusAndThePartialReportIsKept) {
     EXPECT_TRUE(has(text.out, "Incomplete: these settings did not run: Normal 1024x768, High "
                               "640x480, High 1024x768."))
         << text.out;
+    // Call of Duty records no frame times, and the command line says so plainly.
+    EXPECT_TRUE(has(text.out, std::string("\n") + core::kNoFrameTimes + "\n")) << text.out;
+    EXPECT_TRUE(has(json.out, "\"frameTimes\": null,\n  \"frameTimesNote\": \"frame times: "
+                              "not recorded by this game\"\n}"))
+        << json.out;
+    EXPECT_FALSE(has(in.cli("report " + in.archived()[0] + " --csv").out, "low1Fps"));
+    for (const auto& name : testing_support::namesIn(in.archive()))
+        EXPECT_FALSE(name.ends_with(results::kFrameTimesSuffix)) << name;
     // Read, never rewritten.
     EXPECT_EQ(readFile(in.archive() / in.archived()[0]), archived);
 }
@@ -690,6 +700,42 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         auto system = results::readSystemRecord((in.archive() / reports[0]).string());
         ASSERT_TRUE(system);
         EXPECT_EQ(*system->find("renderer"), "gamesim software rasteriser");
+        // Beside it the frame times of every run of every setting, read from the
+        // logs the engine wrote; the report's text is the worked one all the same.
+        const auto frames = results::readFrameTimes((in.archive() / reports[0]).string());
+        ASSERT_TRUE(frames);
+        ASSERT_EQ(frames->settings.size(), 4u);
+        for (const auto& setting : frames->settings) {
+            SCOPED_TRACE(setting.level + " " + setting.width);
+            ASSERT_EQ(setting.runs.size(), 3u);
+            for (const auto& run : setting.runs) {
+                ASSERT_TRUE(run.figures) << run.missing;
+                EXPECT_EQ(run.figures->frames, 115u); // 4096 bytes: 116 frames, the first untimed
+                EXPECT_EQ(run.frameMs.size(), 115u);
+                EXPECT_FALSE(run.figures->lastFramesOnly);
+                ASSERT_TRUE(run.figures->low1Fps);
+                EXPECT_LT(*run.figures->low1Fps, run.figures->engine.fps);
+                // Kept to four decimals.
+                EXPECT_GE(*run.figures->low1Fps + 1e-4, 1000.0 / run.figures->engine.maxMs);
+            }
+            ASSERT_TRUE(setting.figures);
+        }
+        EXPECT_FALSE(fs::exists(in.archive() / (reports[0].substr(0, reports[0].size() - 4) +
+                                                "_unreported")));
+        // The command line shows the lows beside each average, in every form.
+        auto text = in.cli("report " + reports[0]);
+        EXPECT_EQ(text.status, cli::kOk) << text.err;
+        EXPECT_TRUE(has(text.out, "FRAME TIMES:\n  Normal 640x480: average 47.73 fps, 1% low "))
+            << text.out;
+        EXPECT_FALSE(has(text.out, core::kNoFrameTimes)) << text.out;
+        auto csv = in.cli("report " + reports[0] + " --csv");
+        EXPECT_TRUE(has(csv.out, ",status,low1Fps,low01Fps,engineMinMs,")) << csv.out;
+        // A setting's frames are its runs' together: three runs of 115.
+        EXPECT_TRUE(has(csv.out, ",345,the whole run\n")) << csv.out;
+        auto json = in.cli("report " + reports[0] + " --json");
+        EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
+                                  "\"640\", \"height\": \"480\", \"figures\": {\"frames\": 345"))
+            << json.out;
 
         // A home folder the game's command line cannot carry is refused before
         // anything is written: blanks, quotes, semicolons, control characters.
@@ -756,7 +802,7 @@ TEST(CliCycle, GenerateResultsRecordsTheSystemBesideTheReportAndTheListLeavesItO
     auto older = in.cli("report " + kWorked);
     EXPECT_TRUE(has(older.out, "MEASURED ON: system not recorded\n")) << older.out;
     auto olderJson = in.cli("report " + kWorked + " --json");
-    EXPECT_TRUE(has(olderJson.out, "\"systemRecorded\": false,\n  \"system\": null\n}\n"))
+    EXPECT_TRUE(has(olderJson.out, "\"systemRecorded\": false,\n  \"system\": null,\n  \"frameTimes\": null,"))
         << olderJson.out;
     auto compared = in.cli("compare " + kWorked + " " + report);
     EXPECT_EQ(compared.status, cli::kOk);

@@ -1,6 +1,8 @@
 // The scripts RUN writes, played through by the stand-in game.
 #include "bench/levels.h"
 #include "bench/run_files.h"
+#include "bench/script_chain.h"
+#include "core/frame_times.h"
 #include "game.h"
 #include "results/dumps.h"
 #include "support/fakes.h"
@@ -247,5 +249,67 @@ TEST(GameSimChain, OnePerDumpDumpsHoldTheNextPlaysLoadingBlockAsOnTheEngine) {
         EXPECT_EQ(dump.find(mode, result) != std::string::npos, !last) << dump;
         EXPECT_TRUE(dump.ends_with(std::string("Dumped console text to ") + name + ".\n\n"))
             << dump;
+    }
+}
+
+// OpenArena's engine writes each play's frame times where cl_timedemoLog says:
+// every measured run into its own log, whose first line is that run's result
+// line in its dump, and the warm-up plays into a log of their own.
+TEST(GameSimChain, OpenArenaRunsEachWriteTheirOwnFrameLog) {
+    for (bool three : {true, false}) {
+        SCOPED_TRACE(three ? "three per dump" : "one per dump");
+        testing_support::TempDir dir;
+        Options oa;
+        oa.openArena = true;
+        oa.homePath = (dir.path() / "home").string();
+        const auto main = dir.path() / "home" / "baseoa";
+        // One per dump, 1.2 MB: a play of 4,787 frames, longer than the engine's log
+        // keeps (three such plays would overflow the console of one dump).
+        const long frames = three ? 256 : 4787;
+        testing_support::writeFile(main / "demos" / "bench1.dm_71",
+                                   std::string(static_cast<std::size_t>(frames - 100) * 256, 'd'));
+        testing_support::writeFile(main / "demos" / "bench1.fps", "300 310 320 330 340 350\n");
+        auto c = choices({true, false, false, false}, {3, 6}, 2, three);
+        c.demoEntries = {"bench1.dm_71"};
+        const auto listed = bench::writeRunScripts(main.string() + "/", c, {},
+                                                   core::openArenaProfile());
+        Game game(dir.path() / "oa", oa);
+        game.start("openarena +exec " + bench::levelFileName(bench::Normal));
+        ASSERT_EQ(game.run(), Outcome::Quit) << game.console().dumpText();
+
+        std::set<std::string> expected{bench::kWarmUpLogFile};
+        for (const auto& dump : listed) {
+            const std::string text = readFile(main / (dump + ".txt"));
+            const auto results = results::ExtractFpsValues(text, true, core::openArenaProfile().resultLine);
+            ASSERT_EQ(results.size(), three ? 2u : 1u) << text;
+            std::size_t from = 0;
+            for (int run = 1; run <= (three ? 2 : 1); ++run) {
+                const std::string name = bench::frameLogName(dump, run);
+                expected.insert(name);
+                const std::string log = readFile(main / name);
+                ASSERT_TRUE(log.starts_with("# ")) << name;
+                const std::string line = log.substr(2, log.find('\n') - 1);
+                // The run's own result line, in the order the runs played.
+                const auto at = text.find(line, from);
+                ASSERT_NE(at, std::string::npos) << name << "\n" << line;
+                from = at + line.size();
+                std::string why;
+                const auto parsed = core::parseFrameLog(log, &why);
+                ASSERT_TRUE(parsed) << name << ": " << why;
+                EXPECT_EQ(parsed->engine->frames, frames);
+                EXPECT_EQ(parsed->ms.size(), three ? 255u : core::kFrameLogCapacity);
+                // A few slow frames among the rest, as the figures of the line say.
+                const auto played = core::playedOrder(parsed->ms, parsed->engine->frames);
+                EXPECT_EQ(*std::max_element(played.begin(), played.end()), parsed->engine->maxMs);
+                EXPECT_LT(core::frameStats(played)->low01Fps.value(), parsed->engine->fps);
+            }
+        }
+        std::set<std::string> logs;
+        for (const auto& name : testing_support::namesIn(main))
+            if (name.ends_with(".log")) logs.insert(name);
+        EXPECT_EQ(logs, expected);
+        // The engine archives the cvar: the tool's restore must take it out again.
+        EXPECT_NE(readFile(main / "q3config.cfg").find("seta cl_timedemoLog \""),
+                  std::string::npos);
     }
 }

@@ -121,6 +121,55 @@ std::string timedemoLine(long frames, long milliseconds, double fps, bool openAr
     return text;
 }
 
+constexpr std::size_t kLogCapacity = 4096;
+constexpr int kLogClamp = 255;
+
+std::vector<int> playFrameTimes(long frames, long milliseconds) {
+    std::vector<int> out;
+    if (frames < 2) return out;
+    const long timed = frames - 1;
+    for (long k = 0; k < timed; ++k) {
+        long ms = (k + 1) * milliseconds / timed - k * milliseconds / timed;
+        // Every 97th frame waits on something: a texture upload, a sound.
+        if (k % 97 == 41) ms = ms * 4 + 3;
+        out.push_back(static_cast<int>(ms));
+    }
+    return out;
+}
+
+std::string openArenaLine(long frames, long milliseconds, double fps,
+                          const std::vector<int>& frameTimes) {
+    int shortest = frameTimes.empty() ? 0 : *std::min_element(frameTimes.begin(), frameTimes.end());
+    int longest = frameTimes.empty() ? 0 : *std::max_element(frameTimes.begin(), frameTimes.end());
+    const std::size_t kept = std::min(frameTimes.size(), kLogCapacity);
+    std::vector<int> buffer(kept);
+    for (std::size_t k = 0; k < frameTimes.size(); ++k)
+        buffer[k % kLogCapacity] = std::min(frameTimes[k], kLogClamp);
+    double mean = 0, variance = 0;
+    for (int t : buffer)
+        mean += t;
+    mean /= std::max<double>(1, static_cast<double>(kept));
+    for (int t : buffer)
+        variance += (t - mean) * (t - mean);
+    variance /= std::max<double>(1, static_cast<double>(kept));
+    char text[200];
+    std::snprintf(text, sizeof text, "%ld frames %3.1f seconds %3.1f fps %d.0/%.1f/%d.0/%.1f ms\n",
+                  frames, milliseconds / 1000.0, fps, shortest,
+                  milliseconds / static_cast<double>(std::max(1L, frames)), longest,
+                  std::sqrt(variance));
+    return text;
+}
+
+std::string frameLogText(const std::string& resultLine, const std::vector<int>& frameTimes) {
+    std::vector<int> buffer(std::min(frameTimes.size(), kLogCapacity));
+    for (std::size_t k = 0; k < frameTimes.size(); ++k)
+        buffer[k % kLogCapacity] = std::min(frameTimes[k], kLogClamp);
+    std::string text = "# " + resultLine;
+    for (int t : buffer)
+        text += std::to_string(t) + "\n";
+    return text;
+}
+
 long Game::Play::dueFrame(int line) const {
     return std::max(1L, (line + 1) * shape.frames / (shape.messageLines + 1));
 }
@@ -147,6 +196,8 @@ Game::Game(const fs::path& gameFolder, Options options)
     registerVar("com_maxfps", "85", true, false);
     registerVar("timedemo", "0", false, false);
     registerVar("nextdemo", "", false, false);
+    // The engine archives it, so a log asked for stays asked for in the config.
+    if (options_.openArena) registerVar("cl_timedemoLog", "", true, false);
 }
 
 // ---- variables ----
@@ -454,7 +505,14 @@ void Game::endPlay() {
     if (varInt("timedemo")) {
         const double fps = *p.fps;
         const long ms = std::max(1L, std::lround(p.shape.frames * 1000.0 / fps));
-        console_.print(timedemoLine(p.shape.frames, ms, fps, options_.openArena));
+        if (options_.openArena) {
+            const auto times = playFrameTimes(p.shape.frames, ms);
+            const std::string line = openArenaLine(p.shape.frames, ms, fps, times);
+            console_.print(line);
+            writeFrameLog(line, times);
+        } else {
+            console_.print(timedemoLine(p.shape.frames, ms, fps, false));
+        }
     }
     ++playsEnded_;
     if (options_.crashAfterPlays && playsEnded_ >= *options_.crashAfterPlays) {
@@ -503,6 +561,22 @@ void Game::cmdCondump(const std::vector<std::string>& args) {
     const std::string text = console_.dumpText();
     if (!(out.write(text.data(), static_cast<std::streamsize>(text.size())) && out.flush()))
         console_.print("ERROR: couldn't write " + name + ".\n");
+}
+
+void Game::writeFrameLog(const std::string& resultLine, const std::vector<int>& frameTimes) {
+    const Cvar* named = findVar("cl_timedemoLog");
+    if (!named || named->value.empty()) return;
+    const std::string& name = named->value;
+    const fs::path relative(name);
+    bool refused = relative.is_absolute() || relative.has_root_name() || relative.has_root_directory();
+    for (const auto& part : relative)
+        if (part == "..") refused = true;
+    std::ofstream out;
+    if (!refused) out.open(main_ / relative, std::ios::binary | std::ios::trunc);
+    const std::string text = frameLogText(resultLine, frameTimes);
+    if (!out.is_open() || !(out.write(text.data(), static_cast<std::streamsize>(text.size())) && out.flush()))
+        return console_.print("Couldn't open " + name + " for writing\n");
+    console_.print(name + " written\n");
 }
 
 bool Game::writeConfig() {

@@ -35,6 +35,22 @@ DemoShape demoShape(std::uintmax_t bytes);
 // The engine's timedemo line, e.g. "1300 frames, 27.4 seconds: 47.4 fps".
 std::string timedemoLine(long frames, long milliseconds, double fps, bool openArena = false);
 
+// The stand-in's own frame times of a play of frames frames taking milliseconds:
+// one per frame after the first (which the engine never times), spread evenly
+// over the play, with a slow frame now and then as a real engine has.
+std::vector<int> playFrameTimes(long frames, long milliseconds);
+
+// OpenArena's line from those frame times, as the engine works it out: the
+// shortest and longest frame, the mean over the whole play, and the standard
+// deviation of the times its log keeps (at most 4096, each at most 255 ms).
+std::string openArenaLine(long frames, long milliseconds, double fps,
+                          const std::vector<int>& frameTimes);
+
+// The log the engine writes at the end of a timedemo when cl_timedemoLog names
+// a file: "# " and the result line, then the kept times in the order of its
+// circular buffer (the last 4096 frames of a longer play, rotated).
+std::string frameLogText(const std::string& resultLine, const std::vector<int>& frameTimes);
+
 class Game {
   public:
     // No benchmark script runs more than a few hundred commands in a frame; far
@@ -106,6 +122,7 @@ class Game {
     double modelFps(const std::string& demo, std::uintmax_t bytes) const;
     std::optional<double> fixedFps(const std::filesystem::path& demoFile, const std::string& demo);
     bool writeConfig();
+    void writeFrameLog(const std::string& resultLine, const std::vector<int>& frameTimes);
 
     Options options_;
     std::filesystem::path game_, main_, demos_;
