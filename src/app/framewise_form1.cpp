@@ -11,6 +11,7 @@
 #include "help/help.h"
 #include "results/archive_list.h"
 #include "results/make_results.h"
+#include "results/waiting.h"
 #include "locate/game_folder_guard.h"
 #include "locate/locate.h"
 
@@ -137,6 +138,15 @@ ClickLabel* picture(QWidget* parent, const char* name, const char* image, const 
     l->setPixmap(resourcePicture(image));
     l->setAccessibleName(q(name));
     l->setAccessibleDescription(q(description));
+    return l;
+}
+
+// Hidden until a benchmark waits to be compiled; a line, never a dialog.
+QLabel* waitingLine(QWidget* parent, const char* name) {
+    auto* l = label(parent, name, "");
+    embolden(l);
+    paint(l, kDarkBlue);
+    l->hide();
     return l;
 }
 
@@ -376,6 +386,8 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     runRow->addWidget(Picture1);
     runRow->addWidget(RUN, 1);
     right->addLayout(runRow);
+    WaitingMain = waitingLine(page, "WaitingMain");
+    right->addWidget(WaitingMain);
     right->addStretch();
     grid->addLayout(right, 1, 1);
     grid->setColumnStretch(0, 3);
@@ -554,6 +566,8 @@ void Framewise_Form1::buildResultsTab(QWidget* page) {
     buttons->addWidget(MakeResults, 2);
     buttons->addWidget(Excel, 1);
     grid->addLayout(buttons, 5, 0, 1, 3);
+    WaitingResults = waitingLine(page, "WaitingResults");
+    grid->addWidget(WaitingResults, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
     // The spreadsheet panel lies over the tab's working area when shown; it is
@@ -746,6 +760,15 @@ void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
     for (const auto& demo : outcome.demos)
         DemoList->addItem(toQt(demo));
     if (DemoList->count() > 0) DemoList->setCurrentRow(0);
+    showWaitingRun();
+}
+
+void Framewise_Form1::showWaitingRun() {
+    const auto waiting = results::waitingRun(folders_.mainFolder);
+    for (QLabel* line : {WaitingMain, WaitingResults}) {
+        line->setText(waiting ? toQt(results::waitingRunText(*waiting)) : QString());
+        line->setVisible(waiting.has_value());
+    }
 }
 
 void Framewise_Form1::endProgram() {
@@ -900,6 +923,7 @@ void Framewise_Form1::MakeResults_Click() {
         if (outcome.comboItems) setArchiveItems(*outcome.comboItems);
         if (outcome.resultsText) setResultsText(*outcome.resultsText);
     });
+    showWaitingRun(); // a run set aside or kept for a fault still waits
 }
 
 void Framewise_Form1::Load_low_Click() { applyCustomSettings(bench::preset(bench::Preset::Low)); }
