@@ -197,7 +197,8 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
         if (name.rfind("FRWb_", 0) == 0) scripts.push_back(name);
     EXPECT_FALSE(scripts.empty());
     EXPECT_TRUE(fs::exists(chosen / "baseoa" / "q3config.bak"));
-    EXPECT_FALSE(fs::exists(home / ".openarena" / "baseoa" / "FRWb_lo.cfg"));
+    // The game's own home was never made: the player chose another before any work.
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
 
     // The next start uses it; the game's path file means what it meant.
     window = std::make_unique<Framewise_Form1>(
@@ -210,6 +211,14 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
     get<QPushButton>("DefaultHomePath")->click();
     EXPECT_EQ(window->folders().mainFolder, ownWriteFolder);
     EXPECT_FALSE(fs::exists(appFolder + locate::kHomePathFileName));
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
+
+    // RUN in the game's own home, before the game ever made it: RUN makes it.
+    dialogs.expectInput("No Comment");
+    get<QPushButton>("RUN")->click();
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[1].commandLine, "openarena +exec FRWb_lo.cfg");
+    EXPECT_TRUE(fs::exists(home / ".openarena" / "baseoa" / "FRWb_lo.cfg"));
 }
 
 } // namespace
