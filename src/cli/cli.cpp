@@ -504,6 +504,11 @@ int Command::report(const std::string& file, bool csv, bool json) {
     auto reading = results::readReport(path);
     if (!reading.table) {
         say("Not a readable Framewise report: " + reading.error.message());
+        std::error_code ec;
+        if (core::isPlainName(file) && !std::filesystem::exists(core::fsPath(path), ec))
+            say("\"" + file + "\" is neither in this folder nor in the archive " +
+                results::resultsFolder(s_.resultsHome()) +
+                ". framewise-cli list names the archived reports.");
         return kBadReport;
     }
     const auto& t = *reading.table;

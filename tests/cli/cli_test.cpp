@@ -166,6 +166,39 @@ TEST(CliSingleCopy, AnotherCopysGuardIsNamedWithWhatToDo) {
     }
 }
 
+// A report that cannot be shown gives the reason, and for a bare name where
+// else it was looked for and how to find the archived ones.
+TEST(CliReport, AReportThatCannotBeShownSaysWhy) {
+    Cli cli;
+    writeFile(cli.tmp.folder() + "notes.txt", "hello\r\n");
+    const std::string archive = cli.appFolder + "User Results" + platform::folderSeparator();
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"nosuchfile.txt",
+         "Not a readable Framewise report: nosuchfile.txt: could not be read (it does not "
+         "exist)\n\"nosuchfile.txt\" is neither in this folder nor in the archive " +
+             archive + ". framewise-cli list names the archived reports.\n"},
+        {cli.tmp.folder() + "gone.txt", "Not a readable Framewise report: " + cli.tmp.folder() +
+                                            "gone.txt: could not be read (it does not exist)\n"},
+        {cli.tmp.path().string(),
+         "Not a readable Framewise report: " + cli.tmp.path().string() + ": is a folder, not a "
+                                                                          "report\n"},
+        {cli.tmp.folder() + "notes.txt",
+         "Not a readable Framewise report: " + cli.tmp.folder() +
+             "notes.txt, line 1: expected the title line of a Framewise report\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        cli.err.str("");
+        EXPECT_EQ(cli.run({"report", c.file}), cli::kBadReport);
+        EXPECT_EQ(cli.err.str(), c.says);
+        EXPECT_EQ(cli.out.str(), "");
+    }
+}
+
 TEST(CliOptions, DemoIsNamedWithOrWithoutItsExtension) {
     for (const char* name : {"dusk", "dusk.dm_2", "DUSK"}) {
         SCOPED_TRACE(name);
