@@ -20,11 +20,6 @@ GameFolderHold holdGameFolder(const core::GameFolders& folders, core::Dialogs& d
     const std::string& folder = guardedFolder(folders);
     const core::GameProfile& game = folders.profile();
     std::error_code ec;
-    // The game makes its write folder on its first start; the tool, about to
-    // work in it, may come first. A folder that cannot be made is told by the
-    // flow that writes in it.
-    if (*game.homeFolder && !std::filesystem::exists(core::fsPath(folder), ec))
-        std::filesystem::create_directories(core::fsPath(folder), ec);
     if (!std::filesystem::is_directory(core::fsPath(folder), ec)) return hold;
     auto taken = platform::acquireGameFolderGuard(folder);
     switch (taken.state) {

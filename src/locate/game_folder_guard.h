@@ -27,10 +27,9 @@ struct GameFolderHold {
 const std::string& guardedFolder(const core::GameFolders& folders);
 
 // Takes the guard of guardedFolder for as long as the result lives. A guard that
-// cannot be taken is told and the work goes on. A game's write folder below the
-// player's home is made here when missing, as the game would make it; any other
-// folder that is not there is left to the command, which tells it in its own
-// words. Messages name the chosen game.
+// cannot be taken is told and the work goes on; a folder that is not there is
+// left to the command, which tells it in its own words. Messages name the
+// chosen game.
 GameFolderHold holdGameFolder(const core::GameFolders& folders, core::Dialogs& dialogs);
 
 // The message when another copy holds the guard of folder, in the game's words.

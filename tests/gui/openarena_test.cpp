@@ -154,7 +154,12 @@ TEST_F(OpenArenaWindow, TheLocationAndHomeFolderFramesNameTheGame) {
               "OpenArena Home Folder (fs_homepath):");
     EXPECT_EQ(get<QLineEdit>("HomePathBox")->text().toStdString(),
               folderValue(home / ".openarena"));
-    EXPECT_NE(get<QLabel>("HomePathWrites")->text().toStdString().find(ownWriteFolder),
+    // The path may break after any separator; it reads as the path.
+    EXPECT_NE(get<QLabel>("HomePathWrites")
+                  ->text()
+                  .remove(QChar(0x200B))
+                  .toStdString()
+                  .find(ownWriteFolder),
               std::string::npos);
     EXPECT_FALSE(get("DefaultHomePath")->isEnabled());
 }
@@ -213,12 +218,15 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
     EXPECT_FALSE(fs::exists(appFolder + locate::kHomePathFileName));
     EXPECT_FALSE(fs::exists(home / ".openarena"));
 
-    // RUN in the game's own home, before the game ever made it: RUN makes it.
-    dialogs.expectInput("No Comment");
+    // RUN in the game's own home before the game ever made it: refused, and
+    // still nothing made there.
+    dialogs.expectMessage("ERROR: The game's config file \"" + ownWriteFolder +
+                          "q3config.cfg\" was not found.\r\n\r\nStart OpenArena once so that it "
+                          "creates its config file, then press RUN again.\r\nThe game was not "
+                          "started.");
     get<QPushButton>("RUN")->click();
-    ASSERT_EQ(launcher.calls.size(), 2u);
-    EXPECT_EQ(launcher.calls[1].commandLine, "openarena +exec FRWb_lo.cfg");
-    EXPECT_TRUE(fs::exists(home / ".openarena" / "baseoa" / "FRWb_lo.cfg"));
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
 }
 
 } // namespace
