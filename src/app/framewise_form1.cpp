@@ -15,6 +15,8 @@
 #include "locate/game_folder_guard.h"
 #include "locate/locate.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -284,6 +286,12 @@ constexpr const char* kCodDemoNote =
     "graphically harsh (about = to average play).  Benchmark results are a "
     "product of the graphic intensity of the demo used.";
 
+// The notes whose words change with the game take the width the other
+// controls give them and never widen the window: it stays as wide at every start.
+void followWidth(QLabel* note) {
+    note->setSizePolicy(QSizePolicy::Ignored, note->sizePolicy().verticalPolicy());
+}
+
 std::string versionNote(const core::GameProfile& game) {
     if (&game == &core::codProfile()) return kCodVersionNote;
     return std::string("*Framewise plays the demos with ") + game.gameName +
@@ -304,6 +312,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     Label10 =
         label(page, "Label10", kCodVersionNote);
     paint(Label10, kRed);
+    followWidth(Label10);
     grid->addWidget(Label10, 0, 0, 1, 2);
 
     auto* left = new QVBoxLayout;
@@ -319,6 +328,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
                         kCodDemoNote);
         paint(Label13, kBlue);
         Label13->setFont(narrowFont(Label13->font()));
+        followWidth(Label13);
         l->addWidget(DemoList, 1);
         l->addWidget(Label13);
     }
@@ -376,6 +386,15 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
         l->addWidget(Label9);
     }
     right->addWidget(Frame1);
+
+    // The note's width is the frame's, set by its widest check box; a label
+    // that wraps gets too little height from the frame's layout, so its height
+    // at that width is asked for outright (on a 768-pixel screen it was clipped).
+    int widest = 0;
+    for (auto* c : Check)
+        widest = std::max(widest, c->sizeHint().width());
+    Label9->setMinimumWidth(widest);
+    Label9->setMinimumHeight(Label9->heightForWidth(widest));
 
     auto* runRow = new QHBoxLayout;
     Picture1 = picture(page, "Picture1", ":/framewise/picture1.ppm", "Bar chart picture");
