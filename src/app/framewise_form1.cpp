@@ -148,6 +148,8 @@ QLabel* waitingLine(QWidget* parent, const char* name) {
     auto* l = label(parent, name, "");
     embolden(l);
     paint(l, kDarkBlue);
+    // Its date changes from start to start; the window's width does not.
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     l->hide();
     return l;
 }
@@ -405,10 +407,11 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     runRow->addWidget(Picture1);
     runRow->addWidget(RUN, 1);
     right->addLayout(runRow);
-    WaitingMain = waitingLine(page, "WaitingMain");
-    right->addWidget(WaitingMain);
     right->addStretch();
     grid->addLayout(right, 1, 1);
+    // Across the tab under both columns: one line, which squeezes no frame.
+    WaitingMain = waitingLine(page, "WaitingMain");
+    grid->addWidget(WaitingMain, 2, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 }

@@ -24,7 +24,11 @@ QSize shownSize(Framewise_Form1& w) {
 
 TEST_F(WindowTest, WidthStaysWhateverTheArchiveAndGameHoldAndItFitsA768PixelScreen) {
     rememberGame();
+    // A benchmark waits: its line is shown too.
+    for (const auto& e : fs::directory_iterator(FRAMEWISE_RESULTS_DATA "/worked_con3"))
+        fs::copy_file(e.path(), game.main() / e.path().filename());
     ASSERT_TRUE(window->Form_Load());
+    ASSERT_FALSE(get("WaitingMain")->isHidden());
     const QSize first = shownSize(*window);
 
     // An archive of many reports under a long folder name, and a demo with a long name.
@@ -53,7 +57,8 @@ TEST_F(WindowTest, WidthStaysWhateverTheArchiveAndGameHoldAndItFitsA768PixelScre
     // A screen 768 pixels high leaves about 700 below the title bar and above a panel.
     EXPECT_LE(first.height(), 700);
     // Every note is shown whole: as high as its text needs at its width.
-    for (const char* name : {"Label9", "Label10", "Label13", "Label14"}) {
+    shownSize(*window);
+    for (const char* name : {"Label9", "Label10", "Label13", "Label14", "WaitingMain"}) {
         SCOPED_TRACE(name);
         auto* note = get<QLabel>(name);
         EXPECT_GE(note->height(), note->heightForWidth(note->width()));
