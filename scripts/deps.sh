@@ -14,7 +14,7 @@ tool_packages=(
 # and the sanitizer build.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth locales
+  xvfb xauth locales bash-completion
   g++-mingw-w64-x86-64-posix wine64 wine fonts-wine qt6-base-dev-tools
   openarena libgl1-mesa-dri libglx-mesa0
   libreoffice-calc python3-uno

@@ -12,8 +12,11 @@
 #include "help/help.h"
 #include "results/archive_list.h"
 #include "results/make_results.h"
+#include "results/waiting.h"
 #include "locate/game_folder_guard.h"
 #include "locate/locate.h"
+
+#include <algorithm>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -138,6 +141,17 @@ ClickLabel* picture(QWidget* parent, const char* name, const char* image, const 
     l->setPixmap(resourcePicture(image));
     l->setAccessibleName(q(name));
     l->setAccessibleDescription(q(description));
+    return l;
+}
+
+// Hidden until a benchmark waits to be compiled; a line, never a dialog.
+QLabel* waitingLine(QWidget* parent, const char* name) {
+    auto* l = label(parent, name, "");
+    embolden(l);
+    paint(l, kDarkBlue);
+    // Its date changes from start to start; the window's width does not.
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
+    l->hide();
     return l;
 }
 
@@ -275,6 +289,12 @@ constexpr const char* kCodDemoNote =
     "graphically harsh (about = to average play).  Benchmark results are a "
     "product of the graphic intensity of the demo used.";
 
+// The notes whose words change with the game take the width the other
+// controls give them and never widen the window: it stays as wide at every start.
+void followWidth(QLabel* note) {
+    note->setSizePolicy(QSizePolicy::Ignored, note->sizePolicy().verticalPolicy());
+}
+
 std::string versionNote(const core::GameProfile& game) {
     if (&game == &core::codProfile()) return kCodVersionNote;
     return std::string("*Framewise plays the demos with ") + game.gameName +
@@ -295,6 +315,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     Label10 =
         label(page, "Label10", kCodVersionNote);
     paint(Label10, kRed);
+    followWidth(Label10);
     grid->addWidget(Label10, 0, 0, 1, 2);
 
     auto* left = new QVBoxLayout;
@@ -310,6 +331,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
                         kCodDemoNote);
         paint(Label13, kBlue);
         Label13->setFont(narrowFont(Label13->font()));
+        followWidth(Label13);
         l->addWidget(DemoList, 1);
         l->addWidget(Label13);
     }
@@ -368,6 +390,15 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     }
     right->addWidget(Frame1);
 
+    // The note's width is the frame's, set by its widest check box; a label
+    // that wraps gets too little height from the frame's layout, so its height
+    // at that width is asked for outright (on a 768-pixel screen it was clipped).
+    int widest = 0;
+    for (auto* c : Check)
+        widest = std::max(widest, c->sizeHint().width());
+    Label9->setMinimumWidth(widest);
+    Label9->setMinimumHeight(Label9->heightForWidth(widest));
+
     auto* runRow = new QHBoxLayout;
     Picture1 = picture(page, "Picture1", ":/framewise/picture1.ppm", "Bar chart picture");
     RUN = button(page, "RUN", "RUN");
@@ -379,6 +410,9 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
     right->addLayout(runRow);
     right->addStretch();
     grid->addLayout(right, 1, 1);
+    // Across the tab under both columns: one line, which squeezes no frame.
+    WaitingMain = waitingLine(page, "WaitingMain");
+    grid->addWidget(WaitingMain, 2, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 }
@@ -555,6 +589,8 @@ void Framewise_Form1::buildResultsTab(QWidget* page) {
     buttons->addWidget(MakeResults, 2);
     buttons->addWidget(Excel, 1);
     grid->addLayout(buttons, 5, 0, 1, 3);
+    WaitingResults = waitingLine(page, "WaitingResults");
+    grid->addWidget(WaitingResults, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
     // The spreadsheet panel lies over the tab's working area when shown; it is
@@ -747,6 +783,15 @@ void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
     for (const auto& demo : outcome.demos)
         DemoList->addItem(toQt(demo));
     if (DemoList->count() > 0) DemoList->setCurrentRow(0);
+    showWaitingRun();
+}
+
+void Framewise_Form1::showWaitingRun() {
+    const auto waiting = results::waitingRun(folders_.mainFolder);
+    for (QLabel* line : {WaitingMain, WaitingResults}) {
+        line->setText(waiting ? toQt(results::waitingRunText(*waiting)) : QString());
+        line->setVisible(waiting.has_value());
+    }
 }
 
 void Framewise_Form1::endProgram() {
@@ -896,6 +941,7 @@ void Framewise_Form1::MakeResults_Click() {
         if (outcome.comboItems) setArchiveItems(*outcome.comboItems);
         if (outcome.resultsText) setResultsText(*outcome.resultsText);
     });
+    showWaitingRun(); // a run set aside or kept for a fault still waits
 }
 
 void Framewise_Form1::Load_low_Click() { applyCustomSettings(bench::preset(bench::Preset::Low)); }

@@ -123,6 +123,7 @@ class Framewise_Form1 : public QWidget {
     void buildAboutTab(QWidget* page);
     void connectHandlers();
     void updateChartButton();
+    void showWaitingRun(); // the line on MAIN and Compile Results while a run waits
     std::string chartModule_;
     void applyLocation(const locate::Outcome& outcome);
     void applyExcelPanel(const archive::ExcelPanel& panel);
@@ -166,6 +167,7 @@ class Framewise_Form1 : public QWidget {
     QLabel* Label9 = nullptr;
     QPushButton* RUN = nullptr;
     ClickLabel* Picture1 = nullptr;
+    QLabel* WaitingMain = nullptr;
 
     // Custom Config
     QGroupBox *Frame6 = nullptr, *Frame14 = nullptr, *Frame19 = nullptr, *Frame11 = nullptr,
@@ -196,6 +198,7 @@ class Framewise_Form1 : public QWidget {
     QComboBox* Combo_Results = nullptr;
     QPushButton* Chart = nullptr;
     QPlainTextEdit* ResultsText = nullptr;
+    QLabel* WaitingResults = nullptr;
     QGroupBox* EXCELFRAME = nullptr;
     QPushButton *GenerateEXCEL = nullptr, *RefindExcelPath = nullptr, *BACKFROMEXEL = nullptr;
     QLabel *Label19 = nullptr, *Label6 = nullptr, *Label20 = nullptr;

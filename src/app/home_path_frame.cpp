@@ -48,6 +48,8 @@ HomePathFrame::HomePathFrame(QWidget* parent, core::Dialogs& dialogs, std::strin
     writes_->setObjectName(QStringLiteral("HomePathWrites"));
     writes_->setTextFormat(Qt::PlainText);
     writes_->setWordWrap(true);
+    // A long path wraps at its separators rather than widening the window.
+    writes_->setSizePolicy(QSizePolicy::Ignored, writes_->sizePolicy().verticalPolicy());
     choose_ = new QPushButton(QStringLiteral("Choose Home Folder..."), this);
     choose_->setObjectName(QStringLiteral("ChooseHomePath"));
     default_ = new QPushButton(this);
@@ -74,8 +76,12 @@ void HomePathFrame::showFor(const core::GameFolders& folders) {
     const std::string name = game.gameName;
     setTitle(toQt(name + " Home Folder (" + settingName(game) + "):"));
     path_->setText(toQt(homeFolderOf(folders)));
+    QString where = toQt(folders.mainFolder);
+    where.replace(QChar(platform::folderSeparator()),
+                  QString(QChar(platform::folderSeparator())) + QChar(0x200B)); // a break may follow
     writes_->setText(toQt(name + " reads and writes its " + game.configFile +
-                          ", its demos and the benchmark's files in:\n" + folders.mainFolder));
+                          ", its demos and the benchmark's files in:\n") +
+                     where);
     const std::string ownHome = std::string("~") + platform::folderSeparator() + game.homeFolder;
     default_->setText(toQt("Use The Game's Own (" + ownHome + ")"));
     default_->setEnabled(!folders.homePath.empty());

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
 
     const platform::ToolFolders folders = platform::toolFolders();
-    auto single = platform::acquireSingleInstance("framewise", folders.program);
+    auto single = platform::acquireSingleInstance("framewise", folders.program, "window");
     if (single.state == platform::SingleCopy::State::Elsewhere) {
         core::tell(dialogs, locate::kAlreadyRunning);
         return 0;

@@ -294,6 +294,22 @@ std::optional<locate::SetUp> Command::findGame(const GameOptions& game, int& cod
     return setUp;
 }
 
+// Which copy holds the guard and what to do; nothing was changed.
+std::string whoHoldsText(const platform::SingleCopy& copy) {
+    const std::string process =
+        copy.holderProcess > 0 ? " (process " + std::to_string(copy.holderProcess) + ")" : "";
+    if (copy.holder == "window")
+        return "The Framewise window" + process +
+               " is open. Close it, then run this command again; nothing was changed.";
+    if (copy.holder == "cli")
+        return "Another framewise-cli" + process +
+               " is still working. Wait for it to end, then run this command again; nothing "
+               "was changed.";
+    return "Another copy of Framewise is running: the window, or a framewise-cli still "
+           "working. Close the window or wait for the command to end, then run this command "
+           "again; nothing was changed.";
+}
+
 // As at the window's start: a second copy is refused, a guard that cannot be
 // taken is told and the work goes on.
 bool Command::claimSingleCopy(int& code) {
@@ -305,6 +321,7 @@ bool Command::claimSingleCopy(int& code) {
         return true;
     case platform::SingleCopy::State::Elsewhere:
         core::tell(dialogs_, locate::kAlreadyRunning);
+        say(whoHoldsText(copy));
         code = kRefused;
         return false;
     case platform::SingleCopy::State::Failed:
@@ -507,6 +524,11 @@ int Command::report(const std::string& file, bool csv, bool json) {
     auto reading = results::readReport(path);
     if (!reading.table) {
         say("Not a readable Framewise report: " + reading.error.message());
+        std::error_code ec;
+        if (core::isPlainName(file) && !std::filesystem::exists(core::fsPath(path), ec))
+            say("\"" + file + "\" is neither in this folder nor in the archive " +
+                results::resultsFolder(s_.resultsHome()) +
+                ". framewise-cli list names the archived reports.");
         return kBadReport;
     }
     const auto& t = *reading.table;

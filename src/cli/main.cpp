@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         *registry,
         *clock,
         platform::startWatchedGame,
-        [&folders] { return platform::acquireSingleInstance("framewise", folders.program); },
+        [&folders] { return platform::acquireSingleInstance("framewise", folders.program, "cli"); },
         std::cout,
         std::cerr,
         platform::errorStreamIsTerminal(),

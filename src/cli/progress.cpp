@@ -26,11 +26,10 @@ std::string progressLine(const results::DumpProgress& p, std::chrono::seconds el
     std::string line = std::to_string(p.written) + "/" + std::to_string(p.total) + " dumps, " +
                        durationText(elapsed) + " elapsed";
     if (p.written >= p.total) return line;
-    if (p.written == 0) return line + ", estimating the rest";
-    // The dumps come at a steady pace: one resolution or one run each.
-    const auto rest =
-        elapsed * static_cast<long long>(p.total - p.written) / static_cast<long long>(p.written);
-    return line + ", about " + durationText(rest) + " to go";
+    const auto rest = results::secondsToGo(p, static_cast<double>(elapsed.count()));
+    if (!rest) return line + ", estimating the rest";
+    return line + ", about " +
+           durationText(std::chrono::seconds(static_cast<long long>(*rest))) + " to go";
 }
 
 WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFolder,

@@ -340,9 +340,9 @@ SetUp setUpGame(const std::string& appFolder, const GameChoice& choice, core::Di
                 if (std::find(result.demos.begin(), result.demos.end(), name) == result.demos.end())
                     result.demos.push_back(std::move(name));
         }
-        // The game makes its write folder on its first start; the tool writes there first.
-        std::error_code ec;
-        std::filesystem::create_directories(core::fsPath(f.mainFolder), ec);
+        // The write folder is the game's to make, on its first start, with the
+        // config RUN needs; made here, an empty one would be left in the game's
+        // own home for a player who goes on to choose a home of their own.
     }
     result.status = SetUp::Status::Ready;
     return result;

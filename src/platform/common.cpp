@@ -11,6 +11,36 @@
 
 namespace platform {
 
+namespace {
+bool holderWord(const std::string& word) {
+    if (word.empty() || word.size() > 16) return false;
+    for (char c : word)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+} // namespace
+
+std::string holderText(const std::string& holder, long process) {
+    if (!holderWord(holder) || process <= 0) return {};
+    return holder + " " + std::to_string(process) + "\n";
+}
+
+bool readHolderText(const std::string& text, std::string& holder, long& process) {
+    const auto blank = text.find(' ');
+    const auto end = text.find('\n');
+    if (blank == std::string::npos || end == std::string::npos || end < blank + 2) return false;
+    const std::string word = text.substr(0, blank);
+    const std::string digits = text.substr(blank + 1, end - blank - 1);
+    if (!holderWord(word) || digits.size() > 10 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long value = std::stol(digits);
+    if (value <= 0) return false;
+    holder = word;
+    process = value;
+    return true;
+}
+
 bool matchesPattern(const std::string& name, const std::string& pattern) {
     auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     // Iterative wildcard match with back-tracking to the last '*'.

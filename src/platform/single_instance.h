@@ -20,10 +20,23 @@ struct SingleCopy {
     } state = State::Failed;
     std::unique_ptr<SingleInstance> guard;
     std::string why;
+    // Elsewhere: what the copy holding the guard said of itself when it took it
+    // (the holder argument below) and its process id. Empty and 0 when it is not
+    // known: a copy that says nothing, or one that has only just taken the guard.
+    std::string holder;
+    long holderProcess = 0;
 };
 
-// The guard named name for the install in installFolder.
-SingleCopy acquireSingleInstance(const std::string& name, const std::string& installFolder);
+// The guard named name for the install in installFolder. holder, a short word
+// of letters ("window", "cli"), is left with the guard for a refused copy to read.
+SingleCopy acquireSingleInstance(const std::string& name, const std::string& installFolder,
+                                 const std::string& holder = {});
+
+// What a holder leaves with its guard, "<holder> <process id>\n" (empty for a
+// holder that is not a short word of letters), and its reading: false for any
+// other text, which says nothing of the holder.
+std::string holderText(const std::string& holder, long process);
+bool readHolderText(const std::string& text, std::string& holder, long& process);
 
 // Where the guards of the current user are kept: on Linux a folder of the user's
 // home as the user database gives it, never an environment variable; empty on
@@ -32,7 +45,8 @@ std::string singleCopyFolder();
 
 // The same guard kept in lockFolder instead (a test's own folder).
 SingleCopy acquireSingleInstanceIn(const std::string& lockFolder, const std::string& name,
-                                   const std::string& installFolder);
+                                   const std::string& installFolder,
+                                   const std::string& holder = {});
 
 // The guard of a game folder, held while a copy of the tool works in it (RUN,
 // Generate Results, the export), from whichever install that copy runs: it

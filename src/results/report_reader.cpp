@@ -529,9 +529,14 @@ ReportReading readReport(const std::string& path) {
         out.error = {path, 0, "too large to be a Framewise report"};
         return out;
     }
-    auto bytes = core::readAll(core::fsPath(path));
-    if (!bytes || std::filesystem::is_directory(core::fsPath(path), ec)) {
-        out.error = {path, 0, "could not be read"};
+    if (std::filesystem::is_directory(core::fsPath(path), ec)) {
+        out.error = {path, 0, "is a folder, not a report"};
+        return out;
+    }
+    std::string why;
+    auto bytes = core::readAll(core::fsPath(path), &why);
+    if (!bytes) {
+        out.error = {path, 0, "could not be read" + (why.empty() ? "" : " (" + why + ")")};
         return out;
     }
     return parseReport(*bytes, path);

@@ -415,6 +415,7 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
                                 const std::string& reportName) {
     SystemRecord r;
     r.set("report", reportName);
+    r.set("game", game.gameName);
     r.set("Framewise version", FRAMEWISE_VERSION);
 
     std::vector<std::string> texts;

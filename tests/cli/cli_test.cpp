@@ -123,6 +123,82 @@ TEST(CliOptions, BadOrConflictingOptionsTouchNothing) {
     }
 }
 
+// Refused by another copy's guard, the command line says which copy holds it
+// and what to do, and changes nothing; the window's box stays "Already Running".
+TEST(CliSingleCopy, AnotherCopysGuardIsNamedWithWhatToDo) {
+    struct Case {
+        std::string holder;
+        long process;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"window", 4321,
+         "The Framewise window (process 4321) is open. Close it, then run this command again; "
+         "nothing was changed."},
+        {"cli", 77,
+         "Another framewise-cli (process 77) is still working. Wait for it to end, then run this "
+         "command again; nothing was changed."},
+        {"", 0,
+         "Another copy of Framewise is running: the window, or a framewise-cli still working. "
+         "Close the window or wait for the command to end, then run this command again; nothing "
+         "was changed."},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"run", "--yes"}, std::vector<std::string>{"results"}}) {
+            SCOPED_TRACE(c.holder + " " + command[0]);
+            Cli cli;
+            cli.services.claimSingleCopy = [&] {
+                platform::SingleCopy copy;
+                copy.state = platform::SingleCopy::State::Elsewhere;
+                copy.holder = c.holder;
+                copy.holderProcess = c.process;
+                return copy;
+            };
+            auto args = command;
+            args.insert(args.end(), {"--game", cli.gameFolder()});
+            EXPECT_EQ(cli.run(args), cli::kRefused);
+            EXPECT_EQ(cli.err.str(), "Already Running\n" + c.says + "\n");
+            EXPECT_TRUE(cli.started.empty());
+            EXPECT_EQ(testing_support::namesIn(cli.game.main()),
+                      (std::vector<std::string>{"config_mp.cfg", "demos", "pak0.pk3"}));
+        }
+    }
+}
+
+// A report that cannot be shown gives the reason, and for a bare name where
+// else it was looked for and how to find the archived ones.
+TEST(CliReport, AReportThatCannotBeShownSaysWhy) {
+    Cli cli;
+    writeFile(cli.tmp.folder() + "notes.txt", "hello\r\n");
+    const std::string archive = cli.appFolder + "User Results" + platform::folderSeparator();
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"nosuchfile.txt",
+         "Not a readable Framewise report: nosuchfile.txt: could not be read (it does not "
+         "exist)\n\"nosuchfile.txt\" is neither in this folder nor in the archive " +
+             archive + ". framewise-cli list names the archived reports.\n"},
+        {cli.tmp.folder() + "gone.txt", "Not a readable Framewise report: " + cli.tmp.folder() +
+                                            "gone.txt: could not be read (it does not exist)\n"},
+        {cli.tmp.path().string(),
+         "Not a readable Framewise report: " + cli.tmp.path().string() + ": is a folder, not a "
+                                                                          "report\n"},
+        {cli.tmp.folder() + "notes.txt",
+         "Not a readable Framewise report: " + cli.tmp.folder() +
+             "notes.txt, line 1: expected the title line of a Framewise report\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        cli.err.str("");
+        EXPECT_EQ(cli.run({"report", c.file}), cli::kBadReport);
+        EXPECT_EQ(cli.err.str(), c.says);
+        EXPECT_EQ(cli.out.str(), "");
+    }
+}
+
 TEST(CliOptions, DemoIsNamedWithOrWithoutItsExtension) {
     for (const char* name : {"dusk", "dusk.dm_2", "DUSK"}) {
         SCOPED_TRACE(name);

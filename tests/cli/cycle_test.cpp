@@ -785,6 +785,7 @@ TEST(CliCycle, GenerateResultsRecordsTheSystemBesideTheReportAndTheListLeavesItO
     EXPECT_EQ(field("dump mode"), "three per dump");
     EXPECT_EQ(field("comment"), "No Comment");
     EXPECT_NE(field("Framewise version"), "");
+    EXPECT_EQ(field("game"), "Call of Duty"); // the chart's chooser names it
 
     const auto listed = lf(in.cli("list").out);
     ASSERT_EQ(listed.size(), 1u);

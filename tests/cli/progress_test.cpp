@@ -2,6 +2,7 @@
 // the time spent and the estimate, when the wait ends, and the game it watches.
 #include "cli/progress.h"
 
+#include "core/game_profile.h"
 #include "platform/files.h"
 #include "support/fakes.h"
 
@@ -64,6 +65,73 @@ TEST(ProgressLine, CountsElapsedTimeAndTheRest) {
         EXPECT_EQ(cli::progressLine(c.p, c.elapsed), c.line);
 }
 
+// The settings still to come are weighed by the play times the game measured:
+// a slower setting ahead is not counted at the pace of the faster ones behind.
+TEST(ProgressLine, WeighsTheMeasuredPlayTimesOfTheSettingsToCome) {
+    auto dump = [](double seconds, int runs) {
+        std::string text = "MODE: 3, 640 x 480 f\n";
+        for (int r = 0; r < runs; ++r) {
+            std::ostringstream line;
+            line << "1300 frames, " << seconds << " seconds: " << 1300 / seconds << " fps\n";
+            text += line.str();
+        }
+        return text;
+    };
+    testing_support::TempDir tmp;
+    writeFile(tmp.path() / "FRWb_condump_list.ini",
+              testing_support::crlf({"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "FRWb_6.hi"}));
+    writeFile(tmp.path() / "FRWb_3.lo", dump(10, 3));
+    writeFile(tmp.path() / "FRWb_6.lo", dump(20, 3));
+    writeFile(tmp.path() / "FRWb_3.hi", dump(15, 3));
+    auto p = results::dumpProgress(tmp.folder());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->played, (std::vector<std::optional<double>>{30.0, 60.0, 45.0, std::nullopt}));
+    // 150 s so far: 135 s of play, 5 s around each dump. FRWb_6.hi: 60 s as at
+    // lo, times 1.5 as hi went at 640x480, and its 5 s; the pace alone said 50 s.
+    EXPECT_EQ(cli::progressLine(*p, 150s), "3/4 dumps, 2:30 elapsed, about 1:35 to go");
+
+    // OpenArena's result line, read in its own shape.
+    const core::GameProfile& oa = *core::profileByKey("openarena");
+    writeFile(tmp.path() / "FRWb_3.lo.txt",
+              "1260 frames 28.5 seconds 44.2 fps 10.0/22.6/40.1/3.2 ms\n");
+    auto q = results::dumpProgress(tmp.folder(), oa);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->written, 1u);
+    EXPECT_EQ(q->played.front(), 28.5);
+
+    struct Case {
+        const char* what;
+        results::DumpProgress p;
+        double elapsed;
+        std::optional<double> toGo;
+    };
+    const std::vector<Case> cases{
+        {"runs dumped one by one cost what the first run of their setting did",
+         {1, 3, {"FRWb_3_1.lo", "FRWb_3_2.lo", "FRWb_3_3.lo"}, {true, false, false},
+          {12.0, std::nullopt, std::nullopt}},
+         14, 28},
+        {"a level not measured yet: its resolution at the level before",
+         {2, 3, {"FRWb_3.lo", "FRWb_6.lo", "FRWb_6.hi"}, {true, true, false},
+          {10.0, 40.0, std::nullopt}},
+         50, 40},
+        {"a resolution not measured yet: the mean of its level",
+         {2, 3, {"FRWb_3.lo", "FRWb_4.lo", "FRWb_6.lo"}, {true, true, false},
+          {10.0, 20.0, std::nullopt}},
+         30, 15},
+        {"a written dump without a time is done, not to come",
+         {2, 3, {"FRWb_3.lo", "FRWb_4.lo", "FRWb_6.lo"}, {true, true, false},
+          {10.0, std::nullopt, std::nullopt}},
+         40, 25},
+        {"no measured times: the pace of the dumps", {2, 4}, 60, 60},
+        {"nothing written yet", {0, 4}, 60, std::nullopt},
+        {"all written", {4, 4}, 60, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(results::secondsToGo(c.p, c.elapsed), c.toGo);
+    }
+}
+
 TEST(WaitForGame, ShowsEveryNewDumpUntilTheGameEnds) {
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "plain lines");
@@ -77,7 +145,7 @@ TEST(WaitForGame, ShowsEveryNewDumpUntilTheGameEnds) {
             cli::waitForGame(game, bench.tmp.folder(), err, options, [&] { bench.next(); });
 
         EXPECT_TRUE(result.gameEnded);
-        EXPECT_EQ(result.last, (results::DumpProgress{3, 3}));
+        EXPECT_EQ(std::make_pair(result.last.written, result.last.total), std::make_pair(std::size_t{3}, std::size_t{3}));
         const std::string text = err.str();
         if (terminal) {
             // One line, rewritten in place, ended once the wait is over.
@@ -107,7 +175,7 @@ TEST(WaitForGame, GivesUpWhenNoNewDumpComesAndLeavesTheGameRunning) {
     auto result = cli::waitForGame(game, bench.tmp.folder(), err, options,
                                    [] { std::this_thread::sleep_for(10ms); });
     EXPECT_FALSE(result.gameEnded);
-    EXPECT_EQ(result.last, (results::DumpProgress{1, 3}));
+    EXPECT_EQ(std::make_pair(result.last.written, result.last.total), std::make_pair(std::size_t{1}, std::size_t{3}));
     EXPECT_GT(looks, 1);
     EXPECT_EQ(counts(err.str(), '\n'), (std::vector<std::string>{"1/3"}));
 }

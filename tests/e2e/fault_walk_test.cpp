@@ -291,9 +291,14 @@ struct Rules {
                 broken += path + " was replaced; ";
         }
         std::map<std::string, int> perRun;
+        const auto measured = in.measured();
         for (const auto& [path, text] : now) {
+            // A run whose game quit before its first dump measured nothing: its
+            // report holds the header alone, as Generate Results makes it.
+            const bool measuredNothing = !measured.count(commentOf(text)) && resultLines(text) == 0;
             // Until the dumps it lacks stand beside it, its run must still wait whole.
-            if (!accountsForItsRun(path, text) && compilableRun(in) != commentOf(text))
+            if (!measuredNothing && !accountsForItsRun(path, text) &&
+                compilableRun(in) != commentOf(text))
                 broken += path + " holds " + std::to_string(resultLines(text)) +
                           " result lines and the dumps of the others are not beside it; ";
             if (++perRun[commentOf(text)] == 2)

@@ -4,6 +4,8 @@
 
 #include "window_fixture.h"
 
+#include "results/dumps.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -14,7 +16,11 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QGraphicsSimpleTextItem>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtTest/QTest>
 
 #include <set>
@@ -99,13 +105,18 @@ TEST_F(ChartTest, ChartOfAReportHasItsAveragesAndRunSpans) {
     EXPECT_EQ(bars->barSets()[1]->label(), "High");
     EXPECT_NE(bars->barSets()[0]->color(), bars->barSets()[1]->color());
     EXPECT_EQ(valuesOf(bars), (std::vector<std::vector<double>>{{47.73, 35.50}, {41.00, 30.23}}));
-    EXPECT_TRUE(bars->isLabelsVisible());
-    // The values stand above the bars, on the chart's background: they must show on it.
+    // The figures stand above the bars as the report writes them, on the
+    // chart's background: they must show on it.
+    QStringList figures;
+    for (const auto& v : w.valueLabels())
+        figures << v.item->text();
+    EXPECT_EQ(figures, (QStringList{"47.73", "35.50", "41.00", "30.23"}));
     const QBrush brush = w.chart()->backgroundBrush();
     const int background =
         (brush.gradient() ? brush.gradient()->stops().first().second : brush.color()).lightness();
-    for (auto* set : bars->barSets())
-        EXPECT_GT(std::abs(set->labelColor().lightness() - background), 128) << set->label().toStdString();
+    for (const auto& v : w.valueLabels())
+        EXPECT_GT(std::abs(v.item->brush().color().lightness() - background), 128)
+            << v.item->text().toStdString();
     // One sample standard deviation either side of the average, worked out by hand.
     const std::vector<std::pair<double, double>> marks{{47.73 - 0.305505, 47.73 + 0.305505},
                                                        {35.5 - 0.3, 35.5 + 0.3},
@@ -140,7 +151,7 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     auto record = [](const std::string& report, const char* renderer, const char* glVersion) {
         const std::string name = std::filesystem::path(report).filename().string();
         writeFile(report.substr(0, report.size() - 4) + ".system.json",
-                  "{\"report\": \"" + name + "\", \"renderer\": \"" + renderer +
+                  "{\"report\": \"" + name + "\", \"game\": \"Call of Duty\", \"renderer\": \"" + renderer +
                       "\", \"GL version\": \"" +
                       glVersion + "\", \"memory\": \"15890 MiB\", \"OS\": \"Debian\"}");
     };
@@ -151,12 +162,13 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     EXPECT_TRUE(w.findChild<QLabel*>("ChartNotes")->text().contains(
         "Measured on: renderer: llvmpipe, GL version: 4.5 Mesa 22.3.6, memory: 15890 MiB, OS: "
         "Debian<br>"));
-    // The chooser tells the reports by date, demo and comment.
+    // The chooser tells the reports by date, game (where the record beside a
+    // report names it), demo and comment, never by a path.
     auto* chooser = w.findChild<QListWidget*>("Reports_Compare");
     ASSERT_EQ(chooser->count(), 2);
     EXPECT_EQ(chooser->item(0)->text(), "Sunday, December 06, 2026  09:00:00 AM\ndusk - overclock");
     EXPECT_EQ(chooser->item(1)->text(),
-              "Saturday, December 05, 2026  10:15:00 AM\nbench1 - new driver");
+              "Saturday, December 05, 2026  10:15:00 AM\nCall of Duty - bench1 - new driver");
     // Ticked as a user ticks them: the later report, then the overclock.
     chooser->item(1)->setCheckState(Qt::Checked);
     chooser->item(0)->setCheckState(Qt::Checked);
@@ -180,7 +192,9 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     // Error bars only where a setting ran more than once: 4 + 3, none for the single runs.
     EXPECT_EQ(marksOf(w.chart()).size(), 7u);
 
-    const QString notes = w.findChild<QLabel*>("ChartNotes")->text();
+    // The cells' styles (the gap after each) aside.
+    const QString notes = w.findChild<QLabel*>("ChartNotes")->text().remove(
+        QRegularExpression(QStringLiteral(" style=\"[^\"]*\"")));
     for (const char* said :
          {"<td>Normal 640x480</td><td>47.73</td><td>52.73, +10.5 % faster</td><td>46.0, -3.6 % "
           "one run: not judged</td>",
@@ -260,7 +274,12 @@ TEST_F(ChartTest, TheEarlierReportIsTheBaselineUntilThePlayerPicksAnother) {
     EXPECT_EQ(w.comparison()->baseline, 0u);
     EXPECT_TRUE(box->isEnabled());
     EXPECT_EQ(box->currentText(), "December 04, 2026  07:30:05 PM, No Comment");
-    auto notes = [&] { return w.findChild<QLabel*>("ChartNotes")->text(); };
+    // The cells' gaps are left out, to read the table's figures.
+    auto notes = [&] {
+        return w.findChild<QLabel*>("ChartNotes")
+            ->text()
+            .remove(QStringLiteral(" style=\"padding-right: 14px\""));
+    };
     EXPECT_TRUE(notes().contains("No Comment (baseline)</th>")) << notes().toStdString();
     EXPECT_TRUE(notes().contains("<td>Normal 640x480</td><td>47.73</td><td>52.73, +10.5 % faster"))
         << notes().toStdString();
@@ -351,6 +370,89 @@ TEST_F(ChartTest, SavesTheTableAsCsvAndTheChartAsPngAndNothingHalfWritten) {
 
     dialogs.expectSaveChoice(""); // cancel writes nothing
     EXPECT_FALSE(w.saveCsv());
+}
+
+// On a laptop's 1366x768 screen: the window fits, the table under the chart is
+// whole and reachable, and every figure stands clear of its bar's spread mark,
+// of the other figures and of the plot's top, written as the table writes it.
+TEST_F(ChartTest, FitsALaptopScreenWithItsTableReachableAndFiguresClearOfTheMarks) {
+    // A report of three levels at five resolutions, compared with two others.
+    std::vector<std::string> lines{"--------------------- Framewise RESULTS ---------------------",
+                                   "", "      FILE:  FRWb_120726_090000.txt",
+                                   "START TIME:  Monday, December 07, 2026  09:00:00 AM",
+                                   "   COMMENT:  wide", " ", "BENCHMARK SETUP:  ",
+                                   "----------------", "           DEMO:  bench1",
+                                   "  CFG FILES RUN:  Normal High Maximum  ",
+                                   "RESOLUTIONS RUN:  640x480 800x600 1024x768 1280x1024 1600x1200 ",
+                                   "", " NUMBER OF RUNS:  3 times.", "", ""};
+    const char* levels[] = {"NORMAL", "HIGH", "MAX"};
+    const std::string sizes[] = {"(640x480)", "(800x600)", "(1024x768)", "(1280x1024)", "(1600x1200)"};
+    for (int l = 0; l < 3; ++l) {
+        lines.push_back(std::string(levels[l]) + " Configuration File Settings:");
+        for (int r = 0; r < 5; ++r) {
+            const int fps = 209 - 30 * r - 20 * l;
+            std::string line = std::string(11 - sizes[r].size(), ' ') + sizes[r] + " ";
+            for (int run : {fps - 1, fps, fps + 2})
+                line += results::valueField(std::to_string(run) + ".0");
+            const int hundredths = fps * 100 + 33;
+            lines.push_back(line + "  AVERAGE FPS: " +
+                            results::FormatAverage(std::to_string(hundredths / 100) + "." +
+                                                   std::to_string(hundredths % 100)));
+        }
+        if (l < 2) lines.push_back("");
+    }
+    const std::string wide = results + "FRWb_120726_090000.txt";
+    writeFile(wide, crlf(lines));
+    std::string second = readFile(wide), third = readFile(wide);
+    second = replaced(second, "FILE:  FRWb_120726_090000.txt", "FILE:  FRWb_120726_100000.txt");
+    third = replaced(third, "FILE:  FRWb_120726_090000.txt", "FILE:  FRWb_120726_110000.txt");
+    writeFile(results + "FRWb_120726_100000.txt", second);
+    writeFile(results + "FRWb_120726_110000.txt", third);
+
+    chart::ChartWindow w({wide, results + "FRWb_120726_100000.txt", results + "FRWb_120726_110000.txt"},
+                         dialogs);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_LE(w.height(), screen.height());
+    ASSERT_TRUE(w.open(wide));
+    // The laptop: 1366x768, less a panel and the title bar.
+    w.resize(1366, 768 - 70);
+    w.show();
+    ASSERT_TRUE(w.compareWithMany({results + "FRWb_120726_100000.txt", results + "FRWb_120726_110000.txt"}));
+    for (int i = 0; i < 10; ++i) { // the plot settles, the figures turn upright if need be
+        QTest::qWait(30);
+    }
+    EXPECT_LE(w.height(), 768 - 70);
+
+    auto* notes = w.findChild<QLabel*>("ChartNotes");
+    auto* area = w.findChild<QWidget*>("ChartArea");
+    auto* scroll = w.findChild<QScrollArea*>("ChartScroll");
+    ASSERT_TRUE(notes && area && scroll);
+    EXPECT_GE(notes->height(), notes->heightForWidth(notes->width())) << "the table is cut off";
+    EXPECT_LE(notes->geometry().bottom(), area->height());
+    scroll->ensureWidgetVisible(notes, 0, 0);
+    const QPoint top = notes->mapTo(scroll->viewport(), QPoint(0, 0));
+    EXPECT_GE(top.y(), 0);
+    EXPECT_LT(top.y(), scroll->viewport()->height()) << "the table cannot be scrolled to";
+    EXPECT_TRUE(notes->text().contains("209.33"));
+
+    QChart* chart = w.chart();
+    auto* bars = barsOf(chart);
+    ASSERT_EQ(w.valueLabels().size(), 45u);
+    std::vector<QRectF> boxes;
+    for (const auto& v : w.valueLabels()) {
+        SCOPED_TRACE(v.item->text().toStdString());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(v.item->text()).hasMatch());
+        const QRectF box = v.item->mapRectToParent(v.item->boundingRect());
+        const QPointF mark = chart->mapToPosition(QPointF(v.x, v.top), bars);
+        EXPECT_LE(box.bottom(), mark.y()) << "on the spread mark";
+        EXPECT_GE(box.top(), chart->plotArea().top() - 1) << "above the plot";
+        EXPECT_LE(box.left(), mark.x());
+        EXPECT_GE(box.right(), mark.x());
+        for (const auto& other : boxes)
+            EXPECT_FALSE(box.intersects(other)) << "on another figure";
+        boxes.push_back(box);
+    }
 }
 
 TEST_F(ChartTest, ChartButtonOpensTheChosenReportFromTheLoadedModule) {

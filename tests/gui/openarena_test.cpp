@@ -154,7 +154,12 @@ TEST_F(OpenArenaWindow, TheLocationAndHomeFolderFramesNameTheGame) {
               "OpenArena Home Folder (fs_homepath):");
     EXPECT_EQ(get<QLineEdit>("HomePathBox")->text().toStdString(),
               folderValue(home / ".openarena"));
-    EXPECT_NE(get<QLabel>("HomePathWrites")->text().toStdString().find(ownWriteFolder),
+    // The path may break after any separator; it reads as the path.
+    EXPECT_NE(get<QLabel>("HomePathWrites")
+                  ->text()
+                  .remove(QChar(0x200B))
+                  .toStdString()
+                  .find(ownWriteFolder),
               std::string::npos);
     EXPECT_FALSE(get("DefaultHomePath")->isEnabled());
 }
@@ -197,7 +202,8 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
         if (name.rfind("FRWb_", 0) == 0) scripts.push_back(name);
     EXPECT_FALSE(scripts.empty());
     EXPECT_TRUE(fs::exists(chosen / "baseoa" / "q3config.bak"));
-    EXPECT_FALSE(fs::exists(home / ".openarena" / "baseoa" / "FRWb_lo.cfg"));
+    // The game's own home was never made: the player chose another before any work.
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
 
     // The next start uses it; the game's path file means what it meant.
     window = std::make_unique<Framewise_Form1>(
@@ -210,6 +216,17 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
     get<QPushButton>("DefaultHomePath")->click();
     EXPECT_EQ(window->folders().mainFolder, ownWriteFolder);
     EXPECT_FALSE(fs::exists(appFolder + locate::kHomePathFileName));
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
+
+    // RUN in the game's own home before the game ever made it: refused, and
+    // still nothing made there.
+    dialogs.expectMessage("ERROR: The game's config file \"" + ownWriteFolder +
+                          "q3config.cfg\" was not found.\r\n\r\nStart OpenArena once so that it "
+                          "creates its config file, then press RUN again.\r\nThe game was not "
+                          "started.");
+    get<QPushButton>("RUN")->click();
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_FALSE(fs::exists(home / ".openarena"));
 }
 
 } // namespace

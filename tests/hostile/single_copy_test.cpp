@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -157,4 +160,53 @@ TEST(SingleCopyGuard, AnotherUserCannotHoldIt) {
     ASSERT_EQ(std::system(run.c_str()), 0);
     EXPECT_EQ(readFile(holder.dir.path() / "holder.txt"), "failed\r\n");
     EXPECT_EQ(platform::acquireSingleInstanceIn(locks, "T", install).state, State::Held);
+}
+
+// What the guard file says of its holder is believed only of a living process:
+// an earlier copy's words under a copy that says nothing (an older version) name
+// no one, and a hand-written file names no one either.
+TEST(SingleCopyGuard, NamesItsHolderOnlyWhileThatProcessLives) {
+    TempDir dir;
+    const std::string locks = (dir.path() / "locks").string();
+    const std::string install = "/install/";
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    ASSERT_EQ(platform::acquireSingleInstanceIn(locks, "T", install).state, State::Held);
+    const std::string file = platform::guardFile(locks, "T", install);
+    struct Case {
+        std::string text;
+        std::string holder;
+        long process;
+    };
+    const std::vector<Case> cases{
+        {"window " + std::to_string(::getpid()) + "\n", "window", ::getpid()},
+        {"cli " + std::to_string(gone) + "\n", "", 0},      // its process has ended
+        {"Window " + std::to_string(::getpid()) + "\n", "", 0}, // not a word the tool writes
+        {"window " + std::to_string(::getpid()), "", 0},        // cut short
+        {"window -1\n", "", 0},
+        {"window 99999999999999999999\n", "", 0},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(file, c.text);
+        // An older copy holds the guard as it always did, writing nothing.
+        const int fd = ::open(file.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        auto refused = platform::acquireSingleInstanceIn(locks, "T", install, "cli");
+        EXPECT_EQ(refused.state, State::Elsewhere);
+        EXPECT_EQ(refused.holder, c.holder);
+        EXPECT_EQ(refused.holderProcess, c.process);
+        ::close(fd);
+        EXPECT_EQ(readFile(file), c.text); // reading changes nothing
+    }
+    // A copy that says who it is leaves nothing behind once it lets go.
+    auto held = platform::acquireSingleInstanceIn(locks, "T", install, "cli");
+    ASSERT_EQ(held.state, State::Held) << held.why;
+    EXPECT_EQ(readFile(file), "cli " + std::to_string(::getpid()) + "\n");
+    held.guard.reset();
+    EXPECT_EQ(readFile(file), "");
 }

@@ -221,18 +221,32 @@ TEST(SingleCopy, OnlyOneProcessHoldsTheGuard) {
     const std::string locks = (dir.path() / "locks").string();
     const std::string name = "FramewiseTest";
     const std::string install = dir.folder();
-    const std::string command = "holder" + exeSuffix + " " + name + " " + install + " " + locks;
+    const std::string command =
+        "holder" + exeSuffix + " " + name + " " + install + " " + locks + " window";
     auto launcher = platform::systemLauncher();
     using State = platform::SingleCopy::State;
 
     ASSERT_TRUE(launcher->startGame(dir.folder(), command).started);
     EXPECT_EQ(waitForLines(dir.path() / "holder.txt", "\r\n"), "held\r\n");
-    EXPECT_EQ(platform::acquireSingleInstanceIn(locks, name, install).state, State::Elsewhere);
+    const std::string pid = waitForLines(dir.path() / "pid.txt", "\r\n");
+    // The refused copy learns which copy holds the guard, and its process.
+    auto refused = platform::acquireSingleInstanceIn(locks, name, install, "cli");
+    EXPECT_EQ(refused.state, State::Elsewhere);
+    EXPECT_EQ(refused.holder, "window");
+    EXPECT_EQ(std::to_string(refused.holderProcess) + "\r\n", pid);
     auto other = platform::acquireSingleInstanceIn(locks, name, install + "other");
     EXPECT_EQ(other.state, State::Held) << other.why;
 
     writeFile(dir.path() / "release", "");
     EXPECT_EQ(waitForLines(dir.path() / "released.txt", "\r\n"), "released\r\n");
+    // Gone with its holder: a copy that says nothing is not taken for the window.
+    auto silent = platform::acquireSingleInstanceIn(locks, name, install);
+    ASSERT_EQ(silent.state, State::Held) << silent.why;
+    auto unknown = platform::acquireSingleInstanceIn(locks, name, install);
+    EXPECT_EQ(unknown.state, State::Elsewhere);
+    EXPECT_EQ(unknown.holder, "");
+    EXPECT_EQ(unknown.holderProcess, 0);
+    silent.guard.reset();
     auto ours = platform::acquireSingleInstanceIn(locks, name, install);
     ASSERT_EQ(ours.state, State::Held) << ours.why;
 

@@ -3,20 +3,35 @@
 // any) and reports in its working folder whether it got it ("held"), found it
 // held ("refused") or could not take it ("failed"). While held it waits for a
 // file "release", then lets go and writes "released". With the name
-// "game-folder" it takes the guard of the game folder named by the second.
+// "game-folder" it takes the guard of the game folder named by the second. A
+// fourth argument is what it says of itself as the holder; its process id is
+// written to "pid.txt".
 #include "core/textfile.h"
 #include "platform/single_instance.h"
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     auto guard = std::string(argv[1]) == "game-folder" ? platform::acquireGameFolderGuard(argv[2])
-                 : argc > 3 ? platform::acquireSingleInstanceIn(argv[3], argv[1], argv[2])
+                 : argc > 3 ? platform::acquireSingleInstanceIn(argv[3], argv[1], argv[2],
+                                                                 argc > 4 ? argv[4] : "")
                             : platform::acquireSingleInstance(argv[1], argv[2]);
     using State = platform::SingleCopy::State;
+#ifdef _WIN32
+    const long pid = static_cast<long>(::GetCurrentProcessId());
+#else
+    const long pid = static_cast<long>(::getpid());
+#endif
+    core::writeLines("pid.txt", {std::to_string(pid)});
     core::writeLines("holder.txt", {guard.state == State::Held        ? "held"
                                     : guard.state == State::Elsewhere ? "refused"
                                                                       : "failed"});

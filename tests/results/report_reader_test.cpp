@@ -297,9 +297,11 @@ TEST(ReportReader, FilesThatCannotBeReadAreNamed) {
     testing_support::TempDir tmp;
     auto missing = readReport((tmp.path() / "gone.txt").string());
     ASSERT_FALSE(missing.table);
-    EXPECT_EQ(missing.error.message(), (tmp.path() / "gone.txt").string() + ": could not be read");
+    EXPECT_EQ(missing.error.message(),
+              (tmp.path() / "gone.txt").string() + ": could not be read (it does not exist)");
     auto folder = readReport(tmp.path().string());
     EXPECT_FALSE(folder.table);
+    EXPECT_EQ(folder.error.message(), tmp.path().string() + ": is a folder, not a report");
     writeFile(tmp.path() / kWorked, readFile(kData + kWorked));
     EXPECT_TRUE(readReport((tmp.path() / kWorked).string()).table);
 }

@@ -13,6 +13,10 @@
 #include <QListWidget>
 #include <QFontMetrics>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -60,9 +64,14 @@ QColor seriesColour(std::size_t report, std::size_t baseline) {
     return colours[index % std::size(colours)];
 }
 
-// A report in the chooser: what tells it from the others, never its file name.
-std::string chooserText(const results::ReportTable& t) {
-    return t.startTime + "\n" + t.demo + " - " + t.comment;
+// A report in the chooser: what tells it from the others, never its file name;
+// the game where the record beside it names one (older reports have none).
+std::string chooserText(const results::ReportTable& t, const std::string& path) {
+    std::string game;
+    if (auto system = results::readSystemRecord(path))
+        if (const std::string* name = system->find("game"); name && !name->empty())
+            game = *name + " - ";
+    return t.startTime + "\n" + game + t.demo + " - " + t.comment;
 }
 
 // From the average, one standard deviation down and up; the average alone for one run.
@@ -91,12 +100,8 @@ struct SetSpec {
     std::vector<std::optional<results::ChartBar>> bars;
 };
 
-// The value on each bar, raised one line so that the mark of the runs' spread
-// over the bar's top does not cross it.
-constexpr const char* kValueFormat = "@value<br>&nbsp;";
-// Upright values turn about their middle: blanks before them lift the figures
-// off the bar and its mark.
-constexpr const char* kUprightValueFormat = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;@value";
+// Room between a figure and the mark of its bar's spread, in pixels.
+constexpr double kValueGap = 3;
 
 // From 0 to a round number at or above need, with ticks at round steps.
 void setValueRange(QValueAxis* y, double need) {
@@ -122,26 +127,22 @@ int widestLine(const QFont& font, const QStringList& texts) {
     return widest;
 }
 
-QStringList valueTexts(QBarSeries* bars) {
-    QStringList values;
-    for (auto* set : bars->barSets())
-        for (int i = 0; i < set->count(); ++i)
-            values << QString::number(set->at(i), 'g', bars->labelsPrecision());
-    return values;
-}
 
 // The legend of a comparison and what it found: each report's colour and label
 // over its column, and per setting its average and, against the first, the
 // change and verdict. Never cut short, as the chart's own legend would be.
 QString verdictTable(const results::ManyComparison& c) {
+    // Each cell keeps a gap after it, so that "Maximum 1024x768" never runs into its figure.
     QString html = "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>";
     for (std::size_t r = 0; r < c.reports.size(); ++r)
-        html += "<th align=\"left\"><font color=\"" + seriesColour(r, c.baseline).name() +
+        html += "<th align=\"left\" style=\"padding-right: 14px\"><font color=\"" +
+                seriesColour(r, c.baseline).name() +
                 "\">&#9632;</font> " + toQt(c.reports[r].label).toHtmlEscaped() +
                 (r == c.baseline ? " (baseline)" : "") + "</th>";
     html += "</tr>";
     for (const auto& s : c.settings) {
-        html += "<tr><td>" + toQt(s.level + " " + s.resolution).toHtmlEscaped() + "</td>";
+        html += "<tr><td style=\"padding-right: 14px\">" +
+                toQt(s.level + " " + s.resolution).toHtmlEscaped() + "</td>";
         for (std::size_t r = 0; r < c.reports.size(); ++r) {
             const auto& cell = s.cells[r];
             std::string text = "not held";
@@ -151,7 +152,7 @@ QString verdictTable(const results::ManyComparison& c) {
                     text += ", " + results::formatPercent(*cell->percent) + " " +
                             results::verdictText(cell->judgement);
             }
-            html += "<td>" + toQt(text).toHtmlEscaped() + "</td>";
+            html += "<td style=\"padding-right: 14px\">" + toQt(text).toHtmlEscaped() + "</td>";
         }
         html += "</tr>";
     }
@@ -164,7 +165,12 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     : QWidget(parent, Qt::Window), archive_(std::move(archive)), dialogs_(dialogs) {
     setObjectName("ChartWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1100, 820);
+    // On a laptop's screen (1366x768) the window fits, and what its height
+    // cannot show scrolls.
+    QSize size(1100, 820);
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -232,7 +238,7 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     view_ = new QChartView(new QChart, area_);
     view_->setObjectName("ChartView");
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumHeight(300);
+    view_->setMinimumHeight(340);
     notes_ = new QLabel(area_);
     notes_->setObjectName("ChartNotes");
     notes_->setWordWrap(true);
@@ -245,7 +251,13 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     areaLayout->addWidget(view_, 1);
     areaLayout->addWidget(notes_);
     areaLayout->addWidget(rule_);
-    body->addWidget(area_, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ChartScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(area_);
+    body->addWidget(scroll, 1);
     layout->addLayout(body, 1);
 
     connect(png, &QPushButton::clicked, this, [this] { savePng(); });
@@ -286,7 +298,7 @@ bool ChartWindow::open(const std::string& path) {
         auto* entry = new QListWidgetItem(compare_);
         entry->setData(Qt::UserRole, toQt(item));
         if (other.table) {
-            entry->setText(toQt(chooserText(*other.table)));
+            entry->setText(toQt(chooserText(*other.table, item)));
             entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             entry->setCheckState(Qt::Unchecked);
         } else {
@@ -467,11 +479,10 @@ void ChartWindow::draw() {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* bars = new QBarSeries;
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsPrecision(6);
-    bars->setLabelsFormat(uprightValues_ ? kUprightValueFormat : kValueFormat);
-    bars->setLabelsAngle(uprightValues_ ? -90 : 0);
+    // The figures are the chart's own, over each bar's spread mark: the series'
+    // labels would drop a figure's trailing zeros ("209" for "209.00") and sit
+    // on the mark.
+    bars->setLabelsVisible(false);
     bars->setBarWidth(0.8);
     double top = 1;
     for (const auto& s : sets) {
@@ -492,7 +503,7 @@ void ChartWindow::draw() {
     auto* y = new QValueAxis;
     y->setTitleText("frames per second");
     // Upright values need more room above the bars.
-    setValueRange(y, top * (uprightValues_ ? 1.35 : 1.15));
+    setValueRange(y, top * (uprightValues_ ? 1.45 : 1.2));
     y->setLabelFormat("%.0f");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -502,6 +513,7 @@ void ChartWindow::draw() {
     // Queued: the chart is drawn anew after the layout that moved the plot, not
     // inside it. A call left queued from a replaced chart fits the current one.
     connect(chart, &QChart::plotAreaChanged, this, [this] { fitLabels(); }, Qt::QueuedConnection);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeValues(); });
 
     // The error bar: an "I" one standard deviation of the runs either side of
     // the average, over the middle of each bar. Bars of a group share the
@@ -529,6 +541,22 @@ void ChartWindow::draw() {
                 marker->setVisible(false);
         }
     }
+    values_.clear();
+    QFont valueFont = chart->font();
+    for (int i = 0; i < n; ++i) {
+        for (std::size_t c = 0; c < sets[i].bars.size(); ++c) {
+            const auto& b = sets[i].bars[c];
+            if (!b) continue;
+            const double mid = static_cast<double>(c) - width / 2 + (i + 0.5) * width / n;
+            auto* item = new QGraphicsSimpleTextItem(toQt(b->valueText), chart);
+            item->setFont(valueFont);
+            // The theme would write it in white, unseen above the bar on the white chart.
+            item->setBrush(QColor(0x20, 0x20, 0x20));
+            item->setRotation(uprightValues_ ? -90 : 0);
+            item->setZValue(10);
+            values_.push_back({item, mid, std::max(b->value, errorBar(*b).second)});
+        }
+    }
     chart->legend()->setAlignment(Qt::AlignBottom);
     // A comparison's legend is the table under the chart, which cuts no label short.
     chart->legend()->setVisible(!comparison_);
@@ -536,6 +564,24 @@ void ChartWindow::draw() {
     QChart* old = view_->chart();
     view_->setChart(chart);
     delete old;
+    placeValues();
+}
+
+void ChartWindow::placeValues() {
+    QChart* chart = view_->chart();
+    QBarSeries* bars = nullptr;
+    for (auto* series : chart->series())
+        if (auto* b = qobject_cast<QBarSeries*>(series)) bars = b;
+    if (!bars) return;
+    for (const auto& v : values_) {
+        const QPointF at = chart->mapToPosition(QPointF(v.x, v.top), bars);
+        const QRectF box = v.item->boundingRect();
+        // Centred over the mark and clear of it; upright, read from the bottom up.
+        if (uprightValues_)
+            v.item->setPos(at.x() - box.height() / 2, at.y() - kValueGap);
+        else
+            v.item->setPos(at.x() - box.width() / 2, at.y() - kValueGap - box.height());
+    }
 }
 
 // Names and values that do not fit side by side stand upright rather than be
@@ -562,9 +608,12 @@ void ChartWindow::fitLabels() {
     const int nameWidth = widestLine(x->labelsFont(), names);
     bool namesUp = uprightNames_ ? nameWidth + 8 > nameRoom : nameWidth > nameRoom;
 
-    QFont valueFont = bars->count() ? bars->barSets()[0]->labelFont() : QFont();
+    QStringList texts;
+    for (const auto& v : values_)
+        texts << v.item->text();
+    const QFont valueFont = values_.empty() ? chart->font() : values_.front().item->font();
     const double barRoom = width / x->count() * bars->barWidth() / std::max<qsizetype>(1, bars->count());
-    const int valueWidth = widestLine(valueFont, valueTexts(bars));
+    const int valueWidth = widestLine(valueFont, texts);
     bool valuesUp = uprightValues_ ? valueWidth + 12 > barRoom : valueWidth + 4 > barRoom;
 
     if (namesUp == uprightNames_ && valuesUp == uprightValues_) return;

@@ -15,6 +15,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -47,12 +48,20 @@ class ChartWindow : public QWidget {
     bool saveCsv();
 
     QChart* chart() const;
+    // The figure over each bar, as the table writes it, and the top of the
+    // bar's spread mark (the bar's own top where it has none), in chart values.
+    struct ValueLabel {
+        QGraphicsSimpleTextItem* item;
+        double x, top;
+    };
+    const std::vector<ValueLabel>& valueLabels() const { return values_; }
     const results::ChartModel& model() const { return model_; }
     const std::optional<results::ManyComparison>& comparison() const { return comparison_; }
 
   private:
     void draw();
     void fitLabels();
+    void placeValues(); // the figures over their bars' marks, as the plot lies now
     void choiceChanged(QListWidgetItem* item);
     void showTicks(); // the chooser's ticks as compared_ holds them
     void showBaseline(); // the Baseline box as the comparison has it
@@ -82,6 +91,7 @@ class ChartWindow : public QWidget {
     // Labels that stand upright, as the width of the plot asks.
     bool uprightNames_ = false;
     bool uprightValues_ = false;
+    std::vector<ValueLabel> values_;
 };
 
 } // namespace chart

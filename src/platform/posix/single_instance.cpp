@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -17,12 +18,38 @@ namespace {
 
 class LockFile : public SingleInstance {
 public:
-    explicit LockFile(int fd) : fd_(fd) {}
-    ~LockFile() override { ::close(fd_); }
+    explicit LockFile(int fd, bool said = false) : fd_(fd), said_(said) {}
+    ~LockFile() override {
+        // The file outlives its holder: what it said of itself goes with it.
+        if (said_) (void)::ftruncate(fd_, 0);
+        ::close(fd_);
+    }
 
 private:
     int fd_;
+    bool said_;
 };
+
+// Left in the guard file for a copy the guard refuses.
+bool sayWhoHolds(int fd, const std::string& holder) {
+    const std::string text = holderText(holder, static_cast<long>(::getpid()));
+    if (text.empty() || ::ftruncate(fd, 0) != 0) return false;
+    return ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+}
+
+// What the holder said, when it still names a living process: a copy that says
+// nothing may hold the guard over what an earlier holder left.
+void readWhoHolds(int fd, SingleCopy& out) {
+    char buffer[64] = {};
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);
+    if (got <= 0) return;
+    std::string word;
+    long pid = 0;
+    if (!readHolderText(std::string(buffer, static_cast<std::size_t>(got)), word, pid)) return;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return;
+    out.holder = word;
+    out.holderProcess = pid;
+}
 
 SingleCopy failed(std::string why) {
     SingleCopy out;
@@ -62,7 +89,7 @@ std::string singleCopyFolder() {
 }
 
 SingleCopy acquireSingleInstanceIn(const std::string& lockFolder, const std::string& name,
-                                   const std::string& installFolder) {
+                                   const std::string& installFolder, const std::string& holder) {
     if (lockFolder.empty()) return failed("the user database gives this user no home folder");
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(lockFolder).parent_path(), ec);
@@ -81,11 +108,16 @@ SingleCopy acquireSingleInstanceIn(const std::string& lockFolder, const std::str
     // The lock goes with the process, so a crashed copy never blocks the next start.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
+        SingleCopy elsewhere{SingleCopy::State::Elsewhere, nullptr, {}, {}, 0};
+        if (error == EWOULDBLOCK) readWhoHolds(fd, elsewhere);
         ::close(fd);
-        if (error == EWOULDBLOCK) return {SingleCopy::State::Elsewhere, nullptr, {}};
+        if (error == EWOULDBLOCK) return elsewhere;
         return failed(path + ": " + std::strerror(error));
     }
-    return {SingleCopy::State::Held, std::make_unique<LockFile>(fd), {}};
+    // Saying who holds it only helps a refused copy: the guard stands without it.
+    const bool said = sayWhoHolds(fd, holder);
+    if (!said) (void)::ftruncate(fd, 0);
+    return {SingleCopy::State::Held, std::make_unique<LockFile>(fd, said), {}, {}, 0};
 }
 
 SingleCopy acquireGameFolderGuard(const std::string& gameFolder) {
@@ -96,14 +128,15 @@ SingleCopy acquireGameFolderGuard(const std::string& gameFolder) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
         ::close(fd);
-        if (error == EWOULDBLOCK) return {SingleCopy::State::Elsewhere, nullptr, {}};
+        if (error == EWOULDBLOCK) return {SingleCopy::State::Elsewhere, nullptr, {}, {}, 0};
         return failed(gameFolder + ": " + std::strerror(error));
     }
-    return {SingleCopy::State::Held, std::make_unique<LockFile>(fd), {}};
+    return {SingleCopy::State::Held, std::make_unique<LockFile>(fd), {}, {}, 0};
 }
 
-SingleCopy acquireSingleInstance(const std::string& name, const std::string& installFolder) {
-    return acquireSingleInstanceIn(singleCopyFolder(), name, installFolder);
+SingleCopy acquireSingleInstance(const std::string& name, const std::string& installFolder,
+                                 const std::string& holder) {
+    return acquireSingleInstanceIn(singleCopyFolder(), name, installFolder, holder);
 }
 
 } // namespace platform
