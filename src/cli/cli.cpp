@@ -6,6 +6,7 @@
 #include "bench/run_command.h"
 #include "cli/progress.h"
 #include "cli/stream_dialogs.h"
+#include "cli/watch.h"
 #include "flows/generate_results.h"
 #include "flows/run.h"
 #include "locate/game_folder_guard.h"
@@ -828,6 +829,12 @@ int run(const std::vector<std::string>& args, Services& s) {
                 "file, demo, start time and comment.");
     listCmd->add_flag("--json", listJson, "as JSON");
 
+    // The window's watcher of the game it starts; not listed, not for players.
+    std::string watchFolder;
+    auto* watchCmd = app.add_subcommand("watch", "");
+    watchCmd->group("");
+    watchCmd->add_option("MAIN_FOLDER", watchFolder)->required();
+
     runCmd->footer(statusTable({kOk, kFailed, kBadOptions, kRefused, kGameNotStarted, kGameCrashed,
                                 kDamaged, kGaveUpWaiting, kNoResults, kInterrupted}));
     resultsCmd->footer(
@@ -851,6 +858,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     if (reportCmd->parsed()) return command.report(reportFile, csv, json);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
+    if (watchCmd->parsed()) return watch(watchFolder, s);
     return kBadOptions;
 }
 

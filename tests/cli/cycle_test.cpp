@@ -4,6 +4,9 @@
 #include "cli/cli.h"
 #include "core/textfile.h"
 #include "core/utf8.h"
+#include "bench/run_command.h"
+#include "flows/run.h"
+#include "platform/launcher.h"
 #include "locate/game_folder_guard.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -966,4 +969,70 @@ TEST(CliCycle, ARunBesideAProgramThatKeepsEveryProcessorBusyIsSaidBusyAndNotJudg
     EXPECT_TRUE(has(compared.out, "  not judged: the machine was busy during ")) << compared.out;
     EXPECT_TRUE(has(compared.out, "Load not measured: December 04, 2026  07:30:05 PM, No Comment"))
         << compared.out;
+}
+
+// The window closes once RUN has started the game: the watcher it hands the
+// start to stays with the game and leaves the load beside the dumps. Without
+// a watcher the game is still started, and its report says the load was not
+// measured.
+TEST(CliCycle, TheWindowsRunIsMeasuredByTheWatcherThatStaysWithTheGame) {
+    struct WatchCase {
+        const char* name;
+        bool watcherThere;
+        std::string load; // the report's LOAD line starts so
+    };
+    const std::vector<WatchCase> cases{
+        {"the watcher beside the window", true, "LOAD: other programs used "},
+        {"no watcher beside the window", false,
+         std::string("LOAD: ") + results::kLoadNotMeasured},
+    };
+    for (const auto& c : cases) {
+        Install in("--hold-quit=release\n");
+        const char sep = platform::folderSeparator();
+        fs::create_directories(in.tmp.path() / "app");
+        writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
+        core::GameFolders folders;
+        folders.appFolder = (in.tmp.path() / "app").string() + sep;
+        folders.dataFolder = in.program.parent_path().string() + sep;
+        folders.gameFolder = in.game.root.string() + sep;
+        folders.gameDrive = folders.gameFolder.front();
+        folders.mainFolder = in.game.main().string() + sep;
+        folders.demosFolder = in.game.demos().string() + sep;
+        bench::RunChoices choices;
+        choices.levels = {true, false, false, false};
+        choices.resolutions = {};
+        choices.resolutions[3] = true; // 640x480
+        choices.runs = 1;
+        choices.demoEntries = platform::listFiles(folders.demosFolder, "*.dm_2");
+        ASSERT_FALSE(choices.demoEntries.empty());
+        choices.selectedDemo = 0;
+        {
+            testing_support::ScriptedDialogs dialogs;
+            dialogs.expectInput("No Comment");
+            auto launcher = platform::systemLauncher();
+            testing_support::FixedClock clock;
+            const std::string watcher =
+                c.watcherThere ? in.program.string() : (in.tmp.path() / "none").string();
+            const auto ran =
+                flows::run(folders, choices, {}, dialogs, *launcher, clock, watcher);
+            ASSERT_TRUE(ran.gameStarted) << c.name;
+        } // the window has closed
+        // While the game plays, RUN's and Generate Results' look at the game sees it.
+        ASSERT_TRUE(waitFor([&] { return fs::exists(in.game.root / "release.waiting"); }))
+            << c.name;
+        EXPECT_TRUE(platform::programRunning(folders.gameFolder, "CoDMP.exe")) << c.name;
+        writeFile(in.game.root / "release", "");
+        ASSERT_TRUE(in.quit()) << c.name;
+        if (c.watcherThere)
+            ASSERT_TRUE(waitFor([&] { return fs::exists(in.game.main() / "FRWb_load.ini"); }))
+                << c.name;
+
+        auto compiled = in.cli("results " + in.gameArg());
+        ASSERT_EQ(compiled.status, cli::kOk) << c.name << compiled.err;
+        EXPECT_TRUE(in.toolFilesLeft().empty()) << c.name;
+        const auto reports = in.archived();
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        auto report = in.cli("report " + reports.front());
+        EXPECT_TRUE(has(report.out, "\n" + c.load)) << c.name << report.out;
+    }
 }
