@@ -1036,3 +1036,51 @@ TEST(CliCycle, TheWindowsRunIsMeasuredByTheWatcherThatStaysWithTheGame) {
         EXPECT_TRUE(has(report.out, "\n" + c.load)) << c.name << report.out;
     }
 }
+
+// --sessions: each session a start of its own, compiled into its own report;
+// compare of them shows how far the averages move from one to the next.
+TEST(CliCycle, SessionsArchiveAReportEachAndCompareShowsTheirSpread) {
+    Install in;
+    auto o = in.cli("run " + in.gameArg() + " " + kChoices +
+                    " --yes --sessions 3 --comment driver-A");
+    ASSERT_EQ(o.status, cli::kOk) << o.err;
+    for (const char* said : {"Framewise: session 1 of 3.\n", "Framewise: session 3 of 3.\n"})
+        EXPECT_TRUE(has(o.err, said)) << o.err;
+    EXPECT_TRUE(in.toolFilesLeft().empty());
+    auto names = in.archived();
+    ASSERT_EQ(names.size(), 3u);
+    std::sort(names.begin(), names.end());
+    auto list = in.cli("list");
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_TRUE(has(list.out, "driver-A, session " + std::to_string(s) + " of 3\n"))
+            << list.out;
+    auto compared = in.cli("compare " + names[0] + " " + names[1] + " " + names[2]);
+    ASSERT_EQ(compared.status, cli::kOk) << compared.err;
+    const auto at = compared.out.find("\nFROM REPORT TO REPORT (");
+    ASSERT_NE(at, std::string::npos) << compared.out;
+    // The stand-in plays the same figures each session: no noise at all.
+    EXPECT_TRUE(has(compared.out.substr(at),
+                    "\nNormal      640    480  47.73 to 47.73, SD 0.00 (0.0 %)\n"))
+        << compared.out;
+
+    struct Refused {
+        const char* name;
+        std::string options;
+        int status;
+        std::string said;
+    };
+    const std::vector<Refused> refused{
+        {"never with --loop", " --sessions 2 --loop", cli::kBadOptions,
+         "--sessions cannot be used with --loop"},
+        {"a session that fails ends them, keeping the reports before it", " --sessions 2",
+         cli::kGameNotStarted, "Stopped at session 1 of 2; the reports of the sessions before "
+                               "it stay archived.\n"},
+    };
+    fs::permissions(in.game.root / "CoDMP.exe", fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& r : refused) {
+        auto run = in.cli("run " + in.gameArg() + " " + kChoices + " --yes" + r.options);
+        EXPECT_EQ(run.status, r.status) << r.name << run.err;
+        EXPECT_TRUE(has(run.err, r.said)) << r.name << run.err;
+        EXPECT_EQ(in.archived().size(), 3u) << r.name;
+    }
+}
