@@ -97,13 +97,16 @@ class WindowsLauncher : public Launcher {
     LaunchResult startProgram(const std::string& path,
                               const std::vector<std::string>& arguments) override {
         // Named outright too, so that a path with blanks never starts "C:\Program.exe".
-        std::string commandLine = quotedArgument(path);
-        // Each argument too: a folder with blanks (the window's watcher is given
-        // the game's write folder) must reach the program as one argument.
-        for (const auto& a : arguments) commandLine += " " + quotedArgument(a);
-        // The watcher, a console program, would open an empty console beside the game.
+        // The window's watcher reads its arguments as the C runtime splits them:
+        // its path is quoted, or a blank in it would shift every argument. A
+        // spreadsheet is given its path as it always was.
         const bool watcher = path.size() >= 17 &&
                              _stricmp(path.c_str() + path.size() - 17, "framewise-cli.exe") == 0;
+        std::string commandLine = watcher ? quotedArgument(path) : path;
+        // Each argument is quoted: a folder with blanks (the watcher is given the
+        // game's write folder) must reach the program as one argument.
+        for (const auto& a : arguments) commandLine += " " + quotedArgument(a);
+        // The watcher, a console program, would open an empty console beside the game.
         return start(&path, commandLine, nullptr, nullptr, watcher ? CREATE_NO_WINDOW : 0);
     }
     HANDLE* keep_ = nullptr; // where startGame leaves the game's handle, when watched
