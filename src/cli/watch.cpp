@@ -8,12 +8,12 @@
 namespace cli {
 
 int watch(const std::string& mainFolder, Services& s) {
-    flows::WatcherServices services{
-        s.startGame, platform::watchLoad, [&s] {
-            // About once a second, in the pauses the wait of run --wait takes.
-            for (int i = 0; i < 4; ++i)
-                s.pause();
-        }};
+    flows::WatcherServices services{s.startGame, platform::watchLoad, [&s] {
+                                        // About once a second, in the pauses the wait of run --wait
+                                        // takes.
+                                        for (int i = 0; i < 4; ++i)
+                                            s.pause();
+                                    }};
     std::string why;
     switch (flows::watchGame(mainFolder, services, why)) {
     case flows::WatchEnd::Measured:

@@ -45,8 +45,8 @@ std::optional<platform::LaunchResult> answerIn(const std::string& mainFolder) {
 std::vector<std::string> answerLines(const platform::LaunchResult& r) {
     if (r.started) return {"started=" + std::to_string(r.processId)};
     std::vector<std::string> lines;
-    for (const auto& line : core::splitLines(r.error.empty() ? "The game could not be started."
-                                                             : r.error))
+    for (const auto& line :
+         core::splitLines(r.error.empty() ? "The game could not be started." : r.error))
         if (!line.empty()) lines.push_back("error=" + line);
     return lines;
 }
@@ -120,7 +120,8 @@ WatchEnd watchGame(const std::string& mainFolder, const WatcherServices& s, std:
     if (!folder || !command) {
         why = "the orders in " + mainFolder + kWatchOrdersFile + " could not be read" +
               (why.empty() ? "" : " (" + why + ")");
-        answer(platform::LaunchResult{false, "Framewise could not hand the game's start to its watcher: " + why + "."});
+        answer(platform::LaunchResult{
+            false, "Framewise could not hand the game's start to its watcher: " + why + "."});
         return WatchEnd::GameNotStarted;
     }
     auto game = s.startGame(*folder, *command);

@@ -31,8 +31,7 @@ inline constexpr const char* kWatchAnswerFile = "FRWb_watched.ini";
 // with the same words the direct start gives.
 class WatchingLauncher : public platform::Launcher {
   public:
-    WatchingLauncher(platform::Launcher& direct, std::string watcherProgram,
-                     std::string mainFolder,
+    WatchingLauncher(platform::Launcher& direct, std::string watcherProgram, std::string mainFolder,
                      std::chrono::milliseconds patience = std::chrono::seconds(20));
     platform::LaunchResult startGame(const std::string& workingFolder,
                                      const std::string& commandLine) override;
@@ -63,10 +62,10 @@ struct WatcherServices {
 };
 
 enum class WatchEnd {
-    Measured,     // the game ran and quit; FRWb_load.ini was written
-    NotMeasured,  // the game ran and quit; the load could not be read or written
+    Measured,    // the game ran and quit; FRWb_load.ini was written
+    NotMeasured, // the game ran and quit; the load could not be read or written
     GameNotStarted,
-    NoOrders,     // nothing to do: the window took its orders back or never gave any
+    NoOrders, // nothing to do: the window took its orders back or never gave any
 };
 
 // The watcher: takes the orders in mainFolder, starts the game, answers, and

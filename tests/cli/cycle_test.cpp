@@ -1084,3 +1084,46 @@ TEST(CliCycle, SessionsArchiveAReportEachAndCompareShowsTheirSpread) {
         EXPECT_EQ(in.archived().size(), 3u) << r.name;
     }
 }
+
+// A game that cannot be started is told by the window in the same words,
+// whether the watcher or the window tried to start it; nothing is left running.
+TEST(CliCycle, AGameTheWatcherCannotStartIsToldAsTheWindowTellsIt) {
+    std::vector<std::string> told;
+    for (bool watched : {false, true}) {
+        Install in;
+        fs::permissions(in.game.root / "CoDMP.exe", fs::perms::owner_read | fs::perms::owner_write);
+        const char sep = platform::folderSeparator();
+        fs::create_directories(in.tmp.path() / "app");
+        writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
+        core::GameFolders folders;
+        folders.appFolder = (in.tmp.path() / "app").string() + sep;
+        folders.dataFolder = in.program.parent_path().string() + sep;
+        folders.gameFolder = in.game.root.string() + sep;
+        folders.gameDrive = folders.gameFolder.front();
+        folders.mainFolder = in.game.main().string() + sep;
+        folders.demosFolder = in.game.demos().string() + sep;
+        bench::RunChoices choices;
+        choices.runs = 1;
+        choices.demoEntries = platform::listFiles(folders.demosFolder, "*.dm_2");
+        choices.selectedDemo = 0;
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectInput("No Comment");
+        dialogs.expectMessageHolding("ERROR: CallOfDuty could not be started.");
+        auto launcher = platform::systemLauncher();
+        testing_support::FixedClock clock;
+        const auto ran = flows::run(folders, choices, {}, dialogs, *launcher, clock,
+                                    watched ? in.program.string() : std::string());
+        EXPECT_FALSE(ran.gameStarted);
+        EXPECT_EQ(ran.outcome, core::Outcome::GameNotStarted);
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        // The folder's name differs from one install to the next.
+        std::string text = dialogs.shown[1].message.text;
+        for (auto at = text.find(in.tmp.path().string()); at != std::string::npos;
+             at = text.find(in.tmp.path().string()))
+            text.replace(at, in.tmp.path().string().size(), "<tmp>");
+        told.push_back(text);
+        EXPECT_FALSE(fs::exists(in.game.main() / "FRWb_watch.ini"));
+        EXPECT_FALSE(fs::exists(in.game.main() / "FRWb_watched.ini"));
+    }
+    EXPECT_EQ(told[0], told[1]);
+}
