@@ -137,9 +137,22 @@ TEST(RawCommandLine, TheWatcherGetsItsPathAndEachArgumentQuoted) {
 }
 
 // The machine's load from GetSystemTimes and the game's process times, as Wine
-// answers them: this test plays the game, spinning for 0.4 s of a 0.6 s watch.
+// answers them: this test plays the game, spinning for 0.4 s of a 0.6 s watch
+// (how much processor time the spin gets depends on what else runs).
 TEST(MachineLoad, TheWindowsCountersGivePlausibleFigures) {
     EXPECT_EQ(platform::watchLoad(0), nullptr);
+    // This process's own time, read beside the watch: the game's figure must agree.
+    const auto ownSeconds = [] {
+        FILETIME created, exited, kernel, user;
+        ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const auto s = [](const FILETIME& t) {
+            return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                       t.dwLowDateTime) /
+                   1e7;
+        };
+        return s(kernel) + s(user);
+    };
+    const double ownBefore = ownSeconds();
     auto watch = platform::watchLoad(static_cast<std::int64_t>(::GetCurrentProcessId()));
     ASSERT_NE(watch, nullptr);
     const auto start = std::chrono::steady_clock::now();
@@ -149,6 +162,7 @@ TEST(MachineLoad, TheWindowsCountersGivePlausibleFigures) {
     watch->sample();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto f = watch->finish();
+    const double own = ownSeconds() - ownBefore;
     ASSERT_TRUE(f.has_value());
     SYSTEM_INFO info;
     ::GetSystemInfo(&info);
@@ -156,7 +170,9 @@ TEST(MachineLoad, TheWindowsCountersGivePlausibleFigures) {
     EXPECT_GE(f->seconds, 0.55);
     EXPECT_LT(f->seconds, 10.0);
     const double most = f->seconds * f->processors + 0.1;
-    EXPECT_GE(f->gameProcessorSeconds, 0.2); // the spin, counted at the timer's grain
+    // The spin, as much as a machine shared with other programs gave it.
+    EXPECT_GT(f->gameProcessorSeconds, 0.0);
+    EXPECT_NEAR(f->gameProcessorSeconds, own, 0.05);
     EXPECT_LE(f->gameProcessorSeconds, most);
     EXPECT_GE(f->otherProcessorSeconds, 0.0);
     EXPECT_LE(f->otherProcessorSeconds, most);
