@@ -231,7 +231,7 @@ static void initResources() {
 }
 
 Framewise_Form1::Framewise_Form1(WindowServices s, QWidget* parent)
-    : QWidget(parent), dialogs_(s.dialogs), registry_(s.registry), launcher_(s.launcher),
+    : QWidget(parent), dialogs_(s.dialogs), registry_(s.registry), launcher_(s.launcher), watcher_(s.watcher),
       shell_(s.shell), clock_(s.clock), keys_(s.keys), appFolder_(std::move(s.appFolder)),
       dataFolder_(s.dataFolder.empty() ? appFolder_ : std::move(s.dataFolder)),
       programFolder_(s.programFolder.empty() ? appFolder_ : std::move(s.programFolder)) {
@@ -925,7 +925,7 @@ void Framewise_Form1::UpdateCODLoc_Click() {
 // The flows behind these handlers live in src/flows and are called from here.
 void Framewise_Form1::RUN_Click() {
     const auto ran =
-        flows::run(folders_, runChoices(), customSettings(), dialogs_, launcher_, clock_);
+        flows::run(folders_, runChoices(), customSettings(), dialogs_, launcher_, clock_, watcher_);
     if (ran.gameStarted) {
         endProgram();
         return;

@@ -48,6 +48,9 @@ struct WindowServices {
     std::string appFolder; // the tool's small files (platform::ToolFolders::settings)
     std::string dataFolder = {};    // holds "User Results"; empty: appFolder
     std::string programFolder = {}; // holds the guide; empty: appFolder
+    // Starts the game and measures the load while it plays (framewise-cli watch);
+    // empty: the game is started directly and its load is not measured.
+    std::string watcher = {};
 };
 
 // What the Chart button says where no chart window was built, naming the report.
@@ -131,6 +134,7 @@ class Framewise_Form1 : public QWidget {
     core::Dialogs& dialogs_;
     platform::Registry& registry_;
     platform::Launcher& launcher_;
+    std::string watcher_;
     platform::Shell& shell_;
     platform::Clock& clock_;
     platform::KeySender& keys_;

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     auto clock = platform::systemClock();
     auto keys = platform::systemKeySender();
     Framewise_Form1 window({dialogs, *registry, *launcher, shell, *clock, *keys, folders.settings,
-                            folders.data, folders.program});
+                            folders.data, folders.program,
+                            platform::watcherProgram(folders.program)});
     dialogs.setParent(&window);
     shell.owner = &window;
     if (!window.Form_Load()) return 0;

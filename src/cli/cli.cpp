@@ -6,6 +6,7 @@
 #include "bench/run_command.h"
 #include "cli/progress.h"
 #include "cli/stream_dialogs.h"
+#include "cli/watch.h"
 #include "flows/generate_results.h"
 #include "flows/run.h"
 #include "locate/game_folder_guard.h"
@@ -66,6 +67,7 @@ struct RunOptions {
     bool wait = false;
     double stallMinutes = 10;
     bool stallGiven = false;
+    int sessions = 1; // separate starts of the game, each compiled into its own report
 };
 
 // A Custom Config setting: its option buttons by the value naming each, or a check box.
@@ -226,6 +228,9 @@ class Command {
     bool claimSingleCopy(int& code);
     core::Outcome compile(const locate::GameFolderHold& hold, const core::GameFolders& folders);
     void recordLoad(class KeepingLauncher& launcher, const std::string& mainFolder);
+    // One start of the game for run, with this comment.
+    int playOnce(const RunOptions& o, const locate::SetUp& game, const bench::RunChoices& choices,
+                 const bench::CustomSettings& custom, const std::optional<std::string>& comment);
 
     // The flows' texts with the chosen game's names.
     const core::GameProfile* profile_ = &core::codProfile();
@@ -364,7 +369,8 @@ class KeepingLauncher : public platform::Launcher {
 
 int Command::run(const RunOptions& o) {
     if (o.wait && o.loop)
-        return bad("--wait cannot be used with --loop: a benchmark in a loop never ends, so "
+        return bad(std::string(o.sessions > 1 ? "--sessions" : "--wait") +
+                   " cannot be used with --loop: a benchmark in a loop never ends, so "
                    "there would be nothing to wait for.");
     bench::RunChoices choices;
     bench::CustomSettings custom;
@@ -414,13 +420,35 @@ int Command::run(const RunOptions& o) {
     if (!claimSingleCopy(code)) return code;
 
     if (o.yes) dialogs_.answers[named(kWarningTitle)] = {core::Answer::Yes, "--yes"};
-    dialogs_.inputAnswer = o.comment;
+    if (o.sessions <= 1) return playOnce(o, *game, choices, custom, o.comment);
+    // Each session is a start of its own, compiled before the next: what differs
+    // between them is the machine's noise, which compare then shows.
+    for (int session = 1; session <= o.sessions; ++session) {
+        const std::string which =
+            "session " + std::to_string(session) + " of " + std::to_string(o.sessions);
+        say("Framewise: " + which + ".");
+        const int status = playOnce(o, *game, choices, custom,
+                                    (o.comment ? *o.comment + ", " : std::string()) + which);
+        if (status != kOk) {
+            say("Stopped at " + which + "; the reports of the sessions before it stay archived.");
+            return status;
+        }
+    }
+    say("Compare the sessions' reports to see how much this machine varies: framewise-cli "
+        "compare with their names from framewise-cli list.");
+    return kOk;
+}
+
+int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
+                      const bench::RunChoices& choices, const bench::CustomSettings& custom,
+                      const std::optional<std::string>& comment) {
+    dialogs_.inputAnswer = comment;
     dialogs_.compilesItself = o.wait;
     KeepingLauncher launcher(s_);
     launcher.watch = o.wait;
     // The game folder's guard stays held through the wait and the compilation.
     const auto ran =
-        flows::run(game->folders, choices, custom, dialogs_, launcher, s_.clock);
+        flows::run(game.folders, choices, custom, dialogs_, launcher, s_.clock);
     if (!ran.gameStarted) {
         if (!dialogs_.unanswered.empty()) {
             say("Not answered: give --yes to answer Yes and go on. Nothing was backed up and the "
@@ -445,8 +473,8 @@ int Command::run(const RunOptions& o) {
     wait.stallFloor = std::chrono::milliseconds(static_cast<long long>(o.stallMinutes * 60000));
     wait.interrupted = s_.interrupted;
     if (s_.catchInterrupts) s_.catchInterrupts(true);
-    auto waited = waitForGame(*launcher.game, game->folders.mainFolder, s_.err, wait, s_.pause,
-                              game->folders.profile());
+    auto waited = waitForGame(*launcher.game, game.folders.mainFolder, s_.err, wait, s_.pause,
+                              game.folders.profile());
     if (s_.catchInterrupts) s_.catchInterrupts(false);
     const std::string written = std::to_string(waited.last.written) + " of " +
                                 std::to_string(waited.last.total) + " console dumps written";
@@ -464,9 +492,9 @@ int Command::run(const RunOptions& o) {
             kResultsCommand);
         return kGaveUpWaiting;
     }
-    recordLoad(launcher, game->folders.mainFolder);
+    recordLoad(launcher, game.folders.mainFolder);
     // What became of an earlier run was told on the way, and counts as well.
-    return exitCode(core::worse(ran.earlier, compile(ran.hold, game->folders)));
+    return exitCode(core::worse(ran.earlier, compile(ran.hold, game.folders)));
 }
 
 int Command::results(const GameOptions& gameOption) {
@@ -782,6 +810,13 @@ int run(const std::vector<std::string>& args, Services& s) {
                          "dumps)")
             ->check(CLI::PositiveNumber)
             ->capture_default_str();
+    runCmd
+        ->add_option("--sessions", ro.sessions,
+                     "play the same choices this many times, each a separate start of the game "
+                     "waited for and compiled into its own archived report (implies --wait); "
+                     "compare them to see how much the machine varies from session to session")
+        ->check(CLI::Range(1, 100))
+        ->capture_default_str();
 
     GameOptions resultsGame;
     auto* resultsCmd = app.add_subcommand(
@@ -828,6 +863,12 @@ int run(const std::vector<std::string>& args, Services& s) {
                 "file, demo, start time and comment.");
     listCmd->add_flag("--json", listJson, "as JSON");
 
+    // The window's watcher of the game it starts; not listed, not for players.
+    std::string watchFolder;
+    auto* watchCmd = app.add_subcommand("watch", "");
+    watchCmd->group("");
+    watchCmd->add_option("MAIN_FOLDER", watchFolder)->required();
+
     runCmd->footer(statusTable({kOk, kFailed, kBadOptions, kRefused, kGameNotStarted, kGameCrashed,
                                 kDamaged, kGaveUpWaiting, kNoResults, kInterrupted}));
     resultsCmd->footer(
@@ -845,12 +886,14 @@ int run(const std::vector<std::string>& args, Services& s) {
     }
 
     ro.stallGiven = stallOption->count() > 0;
+    if (ro.sessions > 1) ro.wait = true;
     Command command(s);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
     if (reportCmd->parsed()) return command.report(reportFile, csv, json);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
+    if (watchCmd->parsed()) return watch(watchFolder, s);
     return kBadOptions;
 }
 

@@ -25,9 +25,12 @@ struct RunResult {
 // RUN: takes the game folder's guard, checks the choices, saves a run still
 // waiting for its results into the archive, writes the run's files, backs up
 // the game's configuration and starts the game. dialogs receive every text in
-// the chosen game's words.
+// the chosen game's words. With a watcher program (the window, which closes
+// once the game is started), the game is started through it so that the load
+// of the machine is measured while it plays (flows/watch.h).
 RunResult run(const core::GameFolders& folders, const bench::RunChoices& choices,
               const bench::CustomSettings& custom, core::Dialogs& dialogs,
-              platform::Launcher& launcher, platform::Clock& clock);
+              platform::Launcher& launcher, platform::Clock& clock,
+              const std::string& watcher = {});
 
 } // namespace flows

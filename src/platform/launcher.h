@@ -63,4 +63,8 @@ std::string notepadCommandLine(const std::string& path);
 
 std::unique_ptr<Launcher> systemLauncher();
 
+// framewise-cli in programFolder (a folder ending with its separator), as this
+// system names programs: the window's watcher of the game it starts.
+std::string watcherProgram(const std::string& programFolder);
+
 } // namespace platform

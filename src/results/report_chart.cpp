@@ -566,6 +566,33 @@ std::string comparisonJson(const ManyComparison& c) {
     return out;
 }
 
+// How far the averages of one setting move from report to report: of sessions
+// played with the same choices (run --sessions), the machine's own noise, the
+// change a comparison of drivers must clear before it means anything.
+static std::string betweenReportsText(const ManyComparison& c) {
+    std::string out;
+    for (const auto& s : c.settings) {
+        std::vector<double> means;
+        const ChartBar *lowest = nullptr, *highest = nullptr;
+        for (const auto& cell : s.cells) {
+            if (!cell) continue;
+            means.push_back(cell->bar.value);
+            if (!lowest || cell->bar.value < lowest->value) lowest = &cell->bar;
+            if (!highest || cell->bar.value > highest->value) highest = &cell->bar;
+        }
+        const auto spread = spreadOf(means);
+        if (!spread || !spread->sd) continue;
+        const auto x = s.resolution.find('x');
+        out += pad(s.level, 9, false) + pad(s.resolution.substr(0, x), 6, true) +
+               pad(s.resolution.substr(x + 1), 7, true) + "  " + lowest->valueText + " to " +
+               highest->valueText + ", SD " + sdText(*spread) + " (" + relativeText(*spread) +
+               ")\n";
+    }
+    if (out.empty()) return out;
+    return "\nFROM REPORT TO REPORT (the spread of the averages; between sessions of the same "
+           "choices, the machine's own noise):\n" + out;
+}
+
 std::string comparisonText(const ManyComparison& c) {
     std::string out = "REPORTS (earliest first; each judged against report " +
                       std::to_string(c.baseline + 1) + ", the baseline: before \u2192 after):\n";
@@ -603,6 +630,7 @@ std::string comparisonText(const ManyComparison& c) {
         }
     }
     if (c.settings.empty()) out += "(no level and resolution is held by two of the reports)\n";
+    out += betweenReportsText(c);
     for (const auto& p : c.partial)
         out += "Not compared: " + p + "\n";
     for (const auto& r : c.notRun)

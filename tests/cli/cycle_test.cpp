@@ -4,6 +4,9 @@
 #include "cli/cli.h"
 #include "core/textfile.h"
 #include "core/utf8.h"
+#include "bench/run_command.h"
+#include "flows/run.h"
+#include "platform/launcher.h"
 #include "locate/game_folder_guard.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -966,4 +969,161 @@ TEST(CliCycle, ARunBesideAProgramThatKeepsEveryProcessorBusyIsSaidBusyAndNotJudg
     EXPECT_TRUE(has(compared.out, "  not judged: the machine was busy during ")) << compared.out;
     EXPECT_TRUE(has(compared.out, "Load not measured: December 04, 2026  07:30:05 PM, No Comment"))
         << compared.out;
+}
+
+// The window closes once RUN has started the game: the watcher it hands the
+// start to stays with the game and leaves the load beside the dumps. Without
+// a watcher the game is still started, and its report says the load was not
+// measured.
+TEST(CliCycle, TheWindowsRunIsMeasuredByTheWatcherThatStaysWithTheGame) {
+    struct WatchCase {
+        const char* name;
+        bool watcherThere;
+        std::string load; // the report's LOAD line starts so
+    };
+    const std::vector<WatchCase> cases{
+        {"the watcher beside the window", true, "LOAD: other programs used "},
+        {"no watcher beside the window", false,
+         std::string("LOAD: ") + results::kLoadNotMeasured},
+    };
+    for (const auto& c : cases) {
+        Install in("--hold-quit=release\n");
+        const char sep = platform::folderSeparator();
+        fs::create_directories(in.tmp.path() / "app");
+        writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
+        core::GameFolders folders;
+        folders.appFolder = (in.tmp.path() / "app").string() + sep;
+        folders.dataFolder = in.program.parent_path().string() + sep;
+        folders.gameFolder = in.game.root.string() + sep;
+        folders.gameDrive = folders.gameFolder.front();
+        folders.mainFolder = in.game.main().string() + sep;
+        folders.demosFolder = in.game.demos().string() + sep;
+        bench::RunChoices choices;
+        choices.levels = {true, false, false, false};
+        choices.resolutions = {};
+        choices.resolutions[3] = true; // 640x480
+        choices.runs = 1;
+        choices.demoEntries = platform::listFiles(folders.demosFolder, "*.dm_2");
+        ASSERT_FALSE(choices.demoEntries.empty());
+        choices.selectedDemo = 0;
+        {
+            testing_support::ScriptedDialogs dialogs;
+            dialogs.expectInput("No Comment");
+            auto launcher = platform::systemLauncher();
+            testing_support::FixedClock clock;
+            const std::string watcher =
+                c.watcherThere ? in.program.string() : (in.tmp.path() / "none").string();
+            const auto ran =
+                flows::run(folders, choices, {}, dialogs, *launcher, clock, watcher);
+            ASSERT_TRUE(ran.gameStarted) << c.name;
+        } // the window has closed
+        // While the game plays, RUN's and Generate Results' look at the game sees it.
+        ASSERT_TRUE(waitFor([&] { return fs::exists(in.game.root / "release.waiting"); }))
+            << c.name;
+        EXPECT_TRUE(platform::programRunning(folders.gameFolder, "CoDMP.exe")) << c.name;
+        writeFile(in.game.root / "release", "");
+        ASSERT_TRUE(in.quit()) << c.name;
+        if (c.watcherThere)
+            ASSERT_TRUE(waitFor([&] { return fs::exists(in.game.main() / "FRWb_load.ini"); }))
+                << c.name;
+
+        auto compiled = in.cli("results " + in.gameArg());
+        ASSERT_EQ(compiled.status, cli::kOk) << c.name << compiled.err;
+        EXPECT_TRUE(in.toolFilesLeft().empty()) << c.name;
+        const auto reports = in.archived();
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        auto report = in.cli("report " + reports.front());
+        EXPECT_TRUE(has(report.out, "\n" + c.load)) << c.name << report.out;
+    }
+}
+
+// --sessions: each session a start of its own, compiled into its own report;
+// compare of them shows how far the averages move from one to the next.
+TEST(CliCycle, SessionsArchiveAReportEachAndCompareShowsTheirSpread) {
+    Install in;
+    auto o = in.cli("run " + in.gameArg() + " " + kChoices +
+                    " --yes --sessions 3 --comment driver-A");
+    ASSERT_EQ(o.status, cli::kOk) << o.err;
+    for (const char* said : {"Framewise: session 1 of 3.\n", "Framewise: session 3 of 3.\n"})
+        EXPECT_TRUE(has(o.err, said)) << o.err;
+    EXPECT_TRUE(in.toolFilesLeft().empty());
+    auto names = in.archived();
+    ASSERT_EQ(names.size(), 3u);
+    std::sort(names.begin(), names.end());
+    auto list = in.cli("list");
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_TRUE(has(list.out, "driver-A, session " + std::to_string(s) + " of 3\n"))
+            << list.out;
+    auto compared = in.cli("compare " + names[0] + " " + names[1] + " " + names[2]);
+    ASSERT_EQ(compared.status, cli::kOk) << compared.err;
+    const auto at = compared.out.find("\nFROM REPORT TO REPORT (");
+    ASSERT_NE(at, std::string::npos) << compared.out;
+    // The stand-in plays the same figures each session: no noise at all.
+    EXPECT_TRUE(has(compared.out.substr(at),
+                    "\nNormal      640    480  47.73 to 47.73, SD 0.00 (0.0 %)\n"))
+        << compared.out;
+
+    struct Refused {
+        const char* name;
+        std::string options;
+        int status;
+        std::string said;
+    };
+    const std::vector<Refused> refused{
+        {"never with --loop", " --sessions 2 --loop", cli::kBadOptions,
+         "--sessions cannot be used with --loop"},
+        {"a session that fails ends them, keeping the reports before it", " --sessions 2",
+         cli::kGameNotStarted, "Stopped at session 1 of 2; the reports of the sessions before "
+                               "it stay archived.\n"},
+    };
+    fs::permissions(in.game.root / "CoDMP.exe", fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& r : refused) {
+        auto run = in.cli("run " + in.gameArg() + " " + kChoices + " --yes" + r.options);
+        EXPECT_EQ(run.status, r.status) << r.name << run.err;
+        EXPECT_TRUE(has(run.err, r.said)) << r.name << run.err;
+        EXPECT_EQ(in.archived().size(), 3u) << r.name;
+    }
+}
+
+// A game that cannot be started is told by the window in the same words,
+// whether the watcher or the window tried to start it; nothing is left running.
+TEST(CliCycle, AGameTheWatcherCannotStartIsToldAsTheWindowTellsIt) {
+    std::vector<std::string> told;
+    for (bool watched : {false, true}) {
+        Install in;
+        fs::permissions(in.game.root / "CoDMP.exe", fs::perms::owner_read | fs::perms::owner_write);
+        const char sep = platform::folderSeparator();
+        fs::create_directories(in.tmp.path() / "app");
+        writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
+        core::GameFolders folders;
+        folders.appFolder = (in.tmp.path() / "app").string() + sep;
+        folders.dataFolder = in.program.parent_path().string() + sep;
+        folders.gameFolder = in.game.root.string() + sep;
+        folders.gameDrive = folders.gameFolder.front();
+        folders.mainFolder = in.game.main().string() + sep;
+        folders.demosFolder = in.game.demos().string() + sep;
+        bench::RunChoices choices;
+        choices.runs = 1;
+        choices.demoEntries = platform::listFiles(folders.demosFolder, "*.dm_2");
+        choices.selectedDemo = 0;
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectInput("No Comment");
+        dialogs.expectMessageHolding("ERROR: CallOfDuty could not be started.");
+        auto launcher = platform::systemLauncher();
+        testing_support::FixedClock clock;
+        const auto ran = flows::run(folders, choices, {}, dialogs, *launcher, clock,
+                                    watched ? in.program.string() : std::string());
+        EXPECT_FALSE(ran.gameStarted);
+        EXPECT_EQ(ran.outcome, core::Outcome::GameNotStarted);
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        // The folder's name differs from one install to the next.
+        std::string text = dialogs.shown[1].message.text;
+        for (auto at = text.find(in.tmp.path().string()); at != std::string::npos;
+             at = text.find(in.tmp.path().string()))
+            text.replace(at, in.tmp.path().string().size(), "<tmp>");
+        told.push_back(text);
+        EXPECT_FALSE(fs::exists(in.game.main() / "FRWb_watch.ini"));
+        EXPECT_FALSE(fs::exists(in.game.main() / "FRWb_watched.ini"));
+    }
+    EXPECT_EQ(told[0], told[1]);
 }

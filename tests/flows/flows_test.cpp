@@ -5,12 +5,15 @@
 #include "flows/export.h"
 #include "flows/generate_results.h"
 #include "flows/run.h"
+#include "flows/watch.h"
+#include "bench/load_record.h"
 #include "platform/files.h"
 #include "support/fakes.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -216,3 +219,144 @@ TEST(Outcomes, WeighAndMapToExitStatuses) {
 }
 
 } // namespace
+
+namespace {
+
+// The machine's load as a watch would read it: 16 processor seconds of other
+// programs over 10 s on 2 processors.
+class FixedLoad : public platform::LoadWatch {
+  public:
+    void sample() override {}
+    std::optional<platform::LoadFigures> finish() override {
+        platform::LoadFigures f;
+        f.seconds = 10;
+        f.otherProcessorSeconds = 16;
+        f.processors = 2;
+        return f;
+    }
+};
+
+// A game that plays for a few looks, then quits.
+class ShortGame : public platform::RunningProgram {
+  public:
+    bool running() override { return looks_-- > 0; }
+
+  private:
+    int looks_ = 3;
+};
+
+// The system as the window's launcher sees it: the watcher program runs
+// flows::watchGame on a thread of its own (or never, when it stays silent).
+class WatcherSystem : public platform::Launcher {
+  public:
+    enum class Watcher { Runs, CannotStart, Silent } watcher = Watcher::Runs;
+    std::string gameError; // set: the game cannot be started, for these words
+    std::vector<std::string> directStarts;
+    std::thread thread;
+    std::string why;
+    std::optional<flows::WatchEnd> end;
+
+    ~WatcherSystem() override {
+        if (thread.joinable()) thread.join();
+    }
+    flows::WatcherServices services() {
+        return {[this](const std::string&, const std::string&) {
+                    platform::WatchedStart s;
+                    if (!gameError.empty()) {
+                        s.result = {false, gameError};
+                        return s;
+                    }
+                    s.result = {true, {}, 4242};
+                    s.program = std::make_unique<ShortGame>();
+                    return s;
+                },
+                [](std::int64_t) { return std::make_unique<FixedLoad>(); }, [] {}};
+    }
+    platform::LaunchResult startGame(const std::string& wf, const std::string& cl) override {
+        directStarts.push_back(wf + "|" + cl);
+        return {true, {}, 7};
+    }
+    platform::LaunchResult openTextFile(const std::string&) override { return {false, "no"}; }
+    using platform::Launcher::startProgram;
+    platform::LaunchResult startProgram(const std::string& path,
+                                        const std::vector<std::string>& args) override {
+        if (watcher == Watcher::CannotStart || path != "watcher" || args.size() != 2 ||
+            args[0] != "watch")
+            return {false, "Could not start \"" + path + "\""};
+        if (watcher == Watcher::Runs)
+            thread = std::thread([this, main = args[1]] {
+                end = flows::watchGame(main, services(), why);
+            });
+        return {true, {}, 99};
+    }
+};
+
+std::vector<std::string> watchFilesIn(const fs::path& main) {
+    std::vector<std::string> left;
+    for (const auto& n : testing_support::namesIn(main))
+        if (n.rfind("FRWb_watch", 0) == 0) left.push_back(n);
+    return left;
+}
+
+} // namespace
+
+TEST(WatchFlow, TheWindowsGameIsStartedThroughTheWatcherOrDirectlyButAlwaysStarted) {
+    const std::string wine = "\"CoDMP.exe\" is a Windows program and Wine is not installed.\r\n"
+                             "Install Wine (apt-get install wine) to run it on this system.";
+    struct WatchCase {
+        const char* name;
+        WatcherSystem::Watcher watcher;
+        std::string gameError;
+        bool runRecord;          // the run is still there when the game quits
+        bool started, directly;  // what the window is told, and who started the game
+        std::optional<flows::WatchEnd> end;
+    };
+    using W = WatcherSystem::Watcher;
+    using E = flows::WatchEnd;
+    const std::vector<WatchCase> cases{
+        {"the watcher starts the game and measures it", W::Runs, {}, true, true, false,
+         E::Measured},
+        {"the game cannot start: told in the direct start's words", W::Runs, wine, true, false,
+         false, E::GameNotStarted},
+        {"the run was compiled before the watcher saw the end: no stale load file", W::Runs, {},
+         false, true, false, E::NotMeasured},
+        {"the watcher cannot start: the game is started directly", W::CannotStart, {}, true,
+         true, true, std::nullopt},
+        {"the watcher never answers: its orders are taken back, the game started directly",
+         W::Silent, {}, true, true, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        if (c.runRecord) writeFile(g.main() / "FRWb_setup.ini", "con3\r\n");
+        WatcherSystem system;
+        system.watcher = c.watcher;
+        system.gameError = c.gameError;
+        flows::WatchingLauncher launcher(system, "watcher", g.folders.mainFolder,
+                                         std::chrono::milliseconds(300));
+        const auto result = launcher.startGame(g.folders.gameFolder, "CoDMP.exe +exec x.cfg");
+        if (system.thread.joinable()) system.thread.join();
+        EXPECT_EQ(result.started, c.started) << c.name;
+        EXPECT_EQ(launcher.watched(), c.started && !c.directly) << c.name;
+        if (!c.gameError.empty()) {
+            EXPECT_EQ(result.error, c.gameError) << c.name;
+        }
+        EXPECT_EQ(system.directStarts.size(), c.directly ? 1u : 0u) << c.name;
+        if (c.directly) {
+            EXPECT_EQ(system.directStarts.front(), g.folders.gameFolder + "|CoDMP.exe +exec x.cfg");
+        } else if (c.started) {
+            EXPECT_EQ(result.processId, 4242) << c.name;
+        }
+        EXPECT_EQ(system.end, c.end) << c.name << ": " << system.why;
+        const auto load = bench::readLoadRecord(g.folders.mainFolder);
+        EXPECT_EQ(load.has_value(), c.end == E::Measured) << c.name;
+        if (load) EXPECT_DOUBLE_EQ(load->otherProcessors(), 1.6) << c.name;
+        EXPECT_TRUE(watchFilesIn(g.main()).empty()) << c.name;
+
+        // A watcher that wakes after its orders were taken back starts no second game.
+        if (c.watcher == W::Silent) {
+            std::string why;
+            EXPECT_EQ(flows::watchGame(g.folders.mainFolder, system.services(), why),
+                      E::NoOrders);
+        }
+    }
+}

@@ -4,6 +4,10 @@
 // quit and compiles the report. The engine's console log is the witness: every
 // figure of the report must be one the engine printed.
 #include "bench/levels.h"
+#include "bench/run_command.h"
+#include "flows/run.h"
+#include "locate/locate.h"
+#include "platform/launcher.h"
 #include "bench/run_files.h"
 #include "platform/single_instance.h"
 #include "results/system_record.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -434,4 +439,73 @@ TEST_F(RealEngine, DottedDemoNamePlaysThatDemoAndAnInnerDemoExtensionOpensAnothe
     EXPECT_NE(log.find("Demo file: demos/v1.2_final.dm_71\n"), std::string::npos) << logFile;
     EXPECT_EQ(readLog(log).figures.size(), 2u) << logFile; // the warm-up and the run
     EXPECT_NE(log.find("ERROR: couldn't open demos/x.dm_71\n"), std::string::npos) << logFile;
+}
+
+// The window closes once RUN has started the engine: the watcher it hands the
+// start to stays with the engine and leaves the load beside the dumps, so the
+// report compiled later says how busy the machine was. Then --sessions plays
+// the same choices twice, each compiled into its own report, and compare shows
+// how far the averages moved between them.
+TEST_F(RealEngine, TheWindowsWatcherAndSessionsMeasureTheRealEngine) {
+    const fs::path home = freshHome("watched");
+    const fs::path game = home / "given" / "baseoa";
+    fs::create_directories(game / "demos");
+    fs::copy_file(kCachedDemo, game / "demos" / kDemoEntry);
+    writeFile(game / "q3config.cfg", kPlayerConfig);
+    const fs::path tool = home / "Framewise";
+    fs::create_directories(tool / "User Results");
+    fs::copy_file(FRAMEWISE_CLI_PROGRAM, tool / "framewise-cli");
+    writeFile(tool / bench::kWarningFlagFile, "E04F32BC300\r\n");
+
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.expectInput("No Comment");
+    auto choice = locate::recogniseGame(kEngine.string());
+    choice.homePath = (home / "given").string();
+    const std::string app = tool.string() + "/";
+    auto setUp = locate::setUpGame(app, choice, dialogs);
+    ASSERT_EQ(setUp.status, locate::SetUp::Status::Ready);
+    setUp.folders.appFolder = setUp.folders.dataFolder = app;
+    // The engine inherits the window's surroundings.
+    ::setenv("DISPLAY", display().name().c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto launcher = platform::systemLauncher();
+    testing_support::FixedClock clock;
+    {
+        const auto ran = flows::run(setUp.folders, choices(true, {0}, 1), {}, dialogs, *launcher,
+                                    clock, (tool / "framewise-cli").string());
+        ASSERT_TRUE(ran.gameStarted);
+    } // the window has closed
+    const fs::path load = fs::path(setUp.folders.mainFolder) / "FRWb_load.ini";
+    const auto deadline = std::chrono::steady_clock::now() + kEngineLimit;
+    while (!fs::exists(load) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(fs::exists(load)) << "the watcher left no load record";
+    const std::vector<std::string> gameArgs{"--game", kEngine.string(), "--fs-homepath",
+                                            (home / "given").string()};
+    auto args = gameArgs;
+    args.insert(args.begin(), "results");
+    const Cli compiled = runCli(home, args);
+    ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+    // Named by the window's clock of the test.
+    const Cli shown = runCli(home, {"report", "FRWb_120426_193005.txt"});
+    EXPECT_NE(shown.out.find("\nLOAD: other programs used "), std::string::npos) << shown.out;
+    EXPECT_EQ(readFile(game / "q3config.cfg"), kPlayerConfig);
+
+    args = {"run",    "--demo", "frwdemo", "--levels", "normal", "--res",       "320x240",
+            "--runs", "1",      "--yes",   "--sessions", "2"};
+    args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+    const Cli sessions = runCli(home, args);
+    ASSERT_EQ(sessions.status, 0) << sessions.out << sessions.err;
+    std::vector<std::string> reports;
+    for (const auto& e : fs::directory_iterator(tool / "User Results"))
+        if (std::regex_match(e.path().filename().string(), std::regex(R"(FRWb_\d{6}_\d{6}(_\d+)?\.txt)")))
+            reports.push_back(e.path().filename().string());
+    ASSERT_EQ(reports.size(), 3u); // the window's run and two sessions
+    std::sort(reports.begin(), reports.end());
+    const Cli compared = runCli(home, {"compare", reports[1], reports[2]});
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    EXPECT_NE(compared.out.find("FROM REPORT TO REPORT"), std::string::npos) << compared.out;
+    EXPECT_NE(compared.out.find("session 2 of 2"), std::string::npos) << compared.out;
+    EXPECT_EQ(readFile(game / "q3config.cfg"), kPlayerConfig);
 }

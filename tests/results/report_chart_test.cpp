@@ -476,3 +476,24 @@ TEST(ReportChart, AReportMeasuredOnABusyMachineIsNeverCalledFasterOrSlower) {
               "is within noise, or not judged when a side ran once or its machine was busy.");
     EXPECT_NE(verdictRule(2.5).find("larger than 2.5 %"), std::string::npos);
 }
+
+// The averages' spread from report to report: of sessions played with the same
+// choices, the noise a change must clear. 47.73, 52.73 and 47.73: mean 49.40,
+// SD sqrt(((-1.667)^2 * 2 + 3.333^2) / 2) = 2.89, 5.8 % of the mean.
+TEST(ReportChart, ComparisonShowsHowMuchTheAveragesMoveFromReportToReport) {
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    const auto c = compareAll({earlier, newer, earlier},
+                              {"FRWb_120426_193005.txt", "FRWb_120526_101500.txt",
+                               "FRWb_120626_101500.txt"});
+    const std::string text = comparisonText(c);
+    const auto at = text.find("\nFROM REPORT TO REPORT (the spread of the averages; between "
+                              "sessions of the same choices, the machine's own noise):\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("Normal      640    480  47.73 to 52.73, SD 2.89 (5.8 %)\n", at),
+              std::string::npos)
+        << text;
+    // A setting every report measured alike moves not at all.
+    EXPECT_NE(text.find("Normal     1024    768  35.50 to 35.50, SD 0.00 (0.0 %)\n", at),
+              std::string::npos)
+        << text;
+}

@@ -3,6 +3,7 @@
 #include "results/system_record.h"
 
 #include "bench/load_record.h"
+#include "results/archive_list.h"
 #include "core/utf8.h"
 
 #include "platform/system_facts.h"
@@ -261,4 +262,18 @@ TEST(SystemRecord, TheWatchersLoadIsRecordedAndJudgedBusyOnlyOverATenthOfTheProc
     EXPECT_EQ(back->processors, 4);
     EXPECT_FALSE(back->loadAtStart);
     EXPECT_DOUBLE_EQ(*back->loadAtEnd, 1.25);
+}
+
+// The archive's list (the window's combo box, framewise-cli list) names reports
+// only: the records kept beside each one are part of it.
+TEST(SystemRecord, TheArchiveListsReportsNotTheRecordsBesideThem) {
+    testing_support::TempDir tmp;
+    const std::string app = tmp.folder();
+    fs::create_directories(resultsFolder(app));
+    for (const char* name : {"FRWb_120426_193005.txt", "FRWb_120426_193005.system.json",
+                             "FRWb_120426_193005.frames.json", "FRWb_120526_101500.txt"})
+        writeFile(fs::path(resultsFolder(app)) / name, "x\r\n");
+    EXPECT_EQ(archivedReports(app),
+              (std::vector<std::string>{resultsFolder(app) + "FRWb_120526_101500.txt",
+                                        resultsFolder(app) + "FRWb_120426_193005.txt"}));
 }

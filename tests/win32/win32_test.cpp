@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
+#include "platform/machine_load.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/win32/win32_calls.h"
@@ -117,6 +118,67 @@ TEST(RawCommandLine, ProgramsReceiveTheCommandLineExactlyAsBuilt) {
     got = rec.wait();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], program);
+}
+
+// The window's watcher is told the game's write folder, blanks and a closing
+// backslash included: it must come out of the C runtime's split as one argument.
+TEST(RawCommandLine, TheWatcherGetsItsPathAndEachArgumentQuoted) {
+    TempDir dir;
+    fs::path folder = dir.path() / "Frame wise";
+    fs::create_directories(folder);
+    const std::string program = folder.string() + "\\framewise-cli.exe";
+    fs::copy_file(win32test::besideTest("cmdline_recorder.exe"), program);
+    const std::string main = dir.folder() + "Call of Duty\\Main\\";
+    win32test::Recording rec(dir.path() / "record.txt");
+    ASSERT_TRUE(platform::systemLauncher()->startProgram(program, {"watch", main}).started);
+    auto got = rec.wait();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "\"" + program + "\" watch \"" + main + "\\\"");
+}
+
+// The machine's load from GetSystemTimes and the game's process times, as Wine
+// answers them: this test plays the game, spinning for 0.4 s of a 0.6 s watch
+// (how much processor time the spin gets depends on what else runs).
+TEST(MachineLoad, TheWindowsCountersGivePlausibleFigures) {
+    EXPECT_EQ(platform::watchLoad(0), nullptr);
+    // This process's own time, read beside the watch: the game's figure must agree.
+    const auto ownSeconds = [] {
+        FILETIME created, exited, kernel, user;
+        ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const auto s = [](const FILETIME& t) {
+            return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                       t.dwLowDateTime) /
+                   1e7;
+        };
+        return s(kernel) + s(user);
+    };
+    const double ownBefore = ownSeconds();
+    auto watch = platform::watchLoad(static_cast<std::int64_t>(::GetCurrentProcessId()));
+    ASSERT_NE(watch, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    volatile unsigned long spins = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400))
+        spins = spins + 1;
+    watch->sample();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto f = watch->finish();
+    const double own = ownSeconds() - ownBefore;
+    ASSERT_TRUE(f.has_value());
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    EXPECT_EQ(f->processors, static_cast<int>(info.dwNumberOfProcessors));
+    EXPECT_GE(f->seconds, 0.55);
+    EXPECT_LT(f->seconds, 10.0);
+    const double most = f->seconds * f->processors + 0.1;
+    // The spin, as much as a machine shared with other programs gave it.
+    EXPECT_GT(f->gameProcessorSeconds, 0.0);
+    EXPECT_NEAR(f->gameProcessorSeconds, own, 0.05);
+    EXPECT_LE(f->gameProcessorSeconds, most);
+    EXPECT_GE(f->otherProcessorSeconds, 0.0);
+    EXPECT_LE(f->otherProcessorSeconds, most);
+    EXPECT_LE(f->otherProcessors(), f->processors + 0.1);
+    EXPECT_EQ(f->governor.find_first_of("\r\n"), std::string::npos) << f->governor;
+    EXPECT_FALSE(f->loadAtStart.has_value()); // Windows keeps no load average
 }
 
 // Notepad itself is not started (there is no desktop under test); the same

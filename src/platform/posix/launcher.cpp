@@ -134,6 +134,10 @@ WatchedStart startWatchedGame(const std::string& workingFolder, const std::strin
     return out;
 }
 
+std::string watcherProgram(const std::string& programFolder) {
+    return programFolder + "framewise-cli";
+}
+
 bool errorStreamIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 } // namespace platform

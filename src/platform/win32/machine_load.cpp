@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace platform {
 
@@ -31,6 +32,42 @@ bool processSeconds(HANDLE process, double& used) {
     return true;
 }
 
+// The active power plan's name, as the system's power library tells it; ""
+// where it tells nothing (Wine's library knows no plans). Loaded by name, so
+// that a system without it still measures the rest.
+std::string powerPlan() {
+    HMODULE power = ::LoadLibraryW(L"powrprof.dll");
+    if (!power) return {};
+    using ActiveFn = DWORD(WINAPI*)(HKEY, GUID**);
+    using NameFn = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD*);
+    auto active = reinterpret_cast<ActiveFn>(
+        reinterpret_cast<void*>(::GetProcAddress(power, "PowerGetActiveScheme")));
+    auto name = reinterpret_cast<NameFn>(
+        reinterpret_cast<void*>(::GetProcAddress(power, "PowerReadFriendlyName")));
+    std::string plan;
+    GUID* scheme = nullptr;
+    if (active && name && active(nullptr, &scheme) == ERROR_SUCCESS && scheme) {
+        wchar_t text[256] = {};
+        DWORD size = sizeof text - sizeof(wchar_t);
+        if (name(nullptr, scheme, nullptr, nullptr, reinterpret_cast<UCHAR*>(text), &size) ==
+            ERROR_SUCCESS) {
+            const int bytes =
+                ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+            if (bytes > 1) {
+                plan.resize(static_cast<std::size_t>(bytes));
+                ::WideCharToMultiByte(CP_UTF8, 0, text, -1, plan.data(), bytes, nullptr, nullptr);
+                plan.resize(static_cast<std::size_t>(bytes - 1));
+            }
+        }
+        ::LocalFree(scheme);
+    }
+    ::FreeLibrary(power);
+    // One line of the load record: no line break may come through.
+    for (auto& c : plan)
+        if (c == '\r' || c == '\n') c = ' ';
+    return plan;
+}
+
 class WindowsLoadWatch : public LoadWatch {
   public:
     WindowsLoadWatch(HANDLE game, double busy, double gameStart, double selfStart)
@@ -55,8 +92,8 @@ class WindowsLoadWatch : public LoadWatch {
         f.watcherProcessorSeconds = self - selfStart_;
         f.otherProcessorSeconds = std::max(
             0.0, busy - busy_ - f.gameProcessorSeconds - f.watcherProcessorSeconds);
-        // The power plan is not read (it takes the power library) and Windows keeps
-        // no load average: those figures stay unknown.
+        f.governor = powerPlan();
+        // Windows keeps no load average: those figures stay unknown.
         return f;
     }
 
