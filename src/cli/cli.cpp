@@ -579,7 +579,8 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
             return bad("--baseline: \"" + options.baseline +
                        "\" is not one of the reports compared; give one of them.");
     }
-    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options);
+    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options,
+                                       results::frameTimesOf(paths));
     if (json)
         s_.out << plainLines(results::comparisonJson(c));
     else

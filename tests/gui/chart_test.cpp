@@ -226,8 +226,9 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     ASSERT_TRUE(w.saveCsv());
     const std::string saved = readFile(csv);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n")),
-              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict");
-    EXPECT_NE(saved.find(",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster\r\n"),
+              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict,low1,low01,lowChange,"
+              "lowVerdict");
+    EXPECT_NE(saved.find(",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster,,,,\r\n"),
               std::string::npos)
         << saved;
 

@@ -345,7 +345,8 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
         results::CompareOptions options;
         options.baseline = baseline_;
         options.minChange = minChange_;
-        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options);
+        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options,
+                                          results::frameTimesOf(files));
     }
     showTicks();
     showBaseline();
