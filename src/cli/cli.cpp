@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/machine_load.h"
 #include "results/archive_list.h"
+#include "results/detail_costs.h"
 #include "results/frame_times.h"
 #include "results/make_results.h"
 #include "results/messages.h"
@@ -203,7 +204,7 @@ class Command {
 
     int run(const RunOptions& o);
     int results(const GameOptions& game);
-    int report(const std::string& file, bool csv, bool json);
+    int report(const std::string& file, bool csv, bool json, bool costs);
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 results::CompareOptions options);
     int list(bool json);
@@ -519,7 +520,7 @@ std::string reportPath(const std::string& file, const std::string& dataFolder) {
     return file;
 }
 
-int Command::report(const std::string& file, bool csv, bool json) {
+int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     const std::string path = reportPath(file, s_.resultsHome());
     auto reading = results::readReport(path);
     if (!reading.table) {
@@ -551,6 +552,10 @@ int Command::report(const std::string& file, bool csv, bool json) {
                << "\nLOAD: "
                << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";
+        if (costs)
+            s_.out << "\n"
+                   << core::printableText(
+                          results::detailCostsText(results::detailCosts(t, frames)));
     }
     s_.out.flush();
     return kOk;
@@ -798,7 +803,14 @@ int run(const std::vector<std::string>& args, Services& s) {
     reportCmd->add_option("FILE", reportFile, "the report: a path, or a name from list")
         ->required();
     auto* csvFlag = reportCmd->add_flag("--csv", csv, "as CSV");
-    reportCmd->add_flag("--json", json, "as JSON")->excludes(csvFlag);
+    auto* jsonFlag = reportCmd->add_flag("--json", json, "as JSON")->excludes(csvFlag);
+    bool costs = false;
+    reportCmd
+        ->add_flag("--costs", costs,
+                   "also what each level costs against the first level run at its resolution, "
+                   "and each resolution against its level's smallest, for the average and the 1% low")
+        ->excludes(csvFlag)
+        ->excludes(jsonFlag);
 
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
@@ -849,7 +861,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     Command command(s);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
-    if (reportCmd->parsed()) return command.report(reportFile, csv, json);
+    if (reportCmd->parsed()) return command.report(reportFile, csv, json, costs);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     return kBadOptions;

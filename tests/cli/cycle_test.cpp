@@ -740,6 +740,15 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
                                   "\"640\", \"height\": \"480\", \"figures\": {\"frames\": 345"))
             << json.out;
+        // What detail costs, for the average and the 1% low alike.
+        auto costs = in.cli("report " + reports[0] + " --costs");
+        EXPECT_EQ(costs.status, cli::kOk) << costs.err;
+        EXPECT_TRUE(has(costs.out, "\nCOST OF DETAIL:\nLevels, against the first level run at each "
+                                   "resolution:\n  High costs 14 % of Normal's frame rate at "
+                                   "640x480\n  High costs "))
+            << costs.out;
+        EXPECT_TRUE(has(costs.out, "% of 640x480's 1% low at High\n")) << costs.out;
+        EXPECT_EQ(in.cli("report " + reports[0] + " --costs --json").status, cli::kBadOptions);
         // compare reads the records too, and judges the 1% lows of every setting.
         auto compared = in.cli("compare " + reports[0] + " " + reports[0]);
         EXPECT_EQ(compared.status, cli::kOk) << compared.err;
