@@ -1,5 +1,6 @@
 #include "app/chart/chart_window.h"
 
+#include "app/chart/frame_view.h"
 #include "app/qt_text.h"
 #include "core/textfile.h"
 
@@ -178,7 +179,10 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     png->setObjectName("Save_Png");
     auto* csv = new QPushButton("Save Table as CSV...", this);
     csv->setObjectName("Save_Csv");
+    framesPng_ = new QPushButton("Save Frame Times as PNG...", this);
+    framesPng_->setObjectName("Save_Frames_Png");
     bar->addStretch(1);
+    bar->addWidget(framesPng_);
     bar->addWidget(png);
     bar->addWidget(csv);
     layout->addLayout(bar);
@@ -256,12 +260,20 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(area_);
+    // The costs and frame times scroll with the chart but are not in its picture.
+    auto* content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(area_);
+    frames_ = new FrameTimesPanel(content);
+    contentLayout->addWidget(frames_);
+    scroll->setWidget(content);
     body->addWidget(scroll, 1);
     layout->addLayout(body, 1);
 
     connect(png, &QPushButton::clicked, this, [this] { savePng(); });
     connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
+    connect(framesPng_, &QPushButton::clicked, this, [this] { saveFramesPng(); });
     connect(compare_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { choiceChanged(item); });
     connect(minChangeBox_, &QDoubleSpinBox::valueChanged, this,
@@ -284,6 +296,7 @@ bool ChartWindow::open(const std::string& path) {
     path_ = path;
     table_ = *reading.table;
     model_ = results::chartOf(table_);
+    frames_->showReport(table_, results::readFrameTimes(path));
     compared_.clear();
     comparison_.reset();
     baseline_.clear();
@@ -476,6 +489,9 @@ void ChartWindow::draw() {
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());
+    // Costs and frame times are of one report: a comparison has its own table.
+    frames_->setVisible(!comparison_);
+    framesPng_->setVisible(!comparison_ && frames_->hasFrameTimes());
 
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -657,6 +673,18 @@ bool ChartWindow::savePng() {
         why = "the picture could not be written";
         return false;
     });
+}
+
+bool ChartWindow::saveFramesPng() {
+    if (comparison_ || !frames_->hasFrameTimes()) return false;
+    std::string stem = std::filesystem::path(path_).stem().string();
+    return saveBytes("frame times", "PNG image (*.png)", stem + "_frames.png",
+                     [this](const std::string& tmp, std::string& why) {
+                         QPixmap picture = frames_->frameArea()->grab();
+                         if (picture.save(toQt(tmp), "PNG")) return true;
+                         why = "the picture could not be written";
+                         return false;
+                     });
 }
 
 bool ChartWindow::saveCsv() {
