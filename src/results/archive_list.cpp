@@ -25,8 +25,10 @@ std::vector<std::string> archivedReports(const std::string& appFolder) {
     std::vector<std::string> reports;
     auto names = platform::listFiles(folder);
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        // A report's system record is part of the report, not one of its own.
-        if (!isSystemRecordName(*it)) reports.push_back(folder + *it);
+        // A report's system record and frame times are part of the report, not
+        // reports of their own.
+        if (!isSystemRecordName(*it) && !it->ends_with(bench::kFrameTimesRecordSuffix))
+            reports.push_back(folder + *it);
     std::stable_sort(reports.begin(), reports.end(), listedBefore);
     return reports;
 }
