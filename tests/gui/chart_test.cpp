@@ -525,6 +525,23 @@ TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSaves
         s.figures = results::settingFigures(s.runs);
         record.settings.push_back(s);
     }
+    // Normal 1024x768: 1000 frames of 10 ms, one of 30 and twenty of 15: the
+    // slowest 0.1 % of its time is the 30 ms frame (33.3 fps), the slowest 1 %
+    // reaches into the 15 ms ones (66.7 fps).
+    {
+        results::SettingFrameTimes s{"Normal", "1024", "768", std::nullopt, {}};
+        core::FrameLog log;
+        log.ms.assign(1021, 10);
+        log.ms[500] = 30;
+        std::fill(log.ms.begin() + 600, log.ms.begin() + 620, 15);
+        log.engine = core::EngineFigures{1022, 10.3, 99.1, 10, 10.1, 30, 1.0};
+        results::RunFrameTimes r;
+        r.run = 1;
+        r.figures = results::runFigures(log, &r.frameMs);
+        s.runs.push_back(r);
+        s.figures = results::settingFigures(s.runs);
+        record.settings.push_back(s);
+    }
     std::string why;
     ASSERT_TRUE(results::writeFrameTimes(results::frameTimesPath(workedPath), record, why)) << why;
 
@@ -538,7 +555,7 @@ TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSaves
     const std::vector<std::vector<std::string>> rows{
         {"High at 640x480", "Normal", "costs 14 %", "costs 20 %"},
         {"High at 1024x768", "Normal", "costs 15 %", "-"},
-        {"1024x768 at Normal", "640x480", "costs 26 %", "-"},
+        {"1024x768 at Normal", "640x480", "costs 26 %", "gains 567 %"}, // 10 to 66.7 fps
         {"1024x768 at High", "640x480", "costs 26 %", "-"}};
     ASSERT_EQ(table->rowCount(), 4);
     for (int r = 0; r < 4; ++r)
@@ -548,7 +565,7 @@ TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSaves
     // The frame-time view: a line per run over the frame numbers, and the lows
     // as flat lines at the frame time they stand for.
     auto* chooser = w.findChild<QComboBox*>("FrameSetting");
-    ASSERT_EQ(chooser->count(), 2);
+    ASSERT_EQ(chooser->count(), 3);
     EXPECT_EQ(chooser->itemText(1).toStdString(), "High 640x480");
     auto linesOf = [&] {
         std::map<std::string, QLineSeries*> out;
@@ -557,22 +574,28 @@ TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSaves
         return out;
     };
     auto lines = linesOf();
-    ASSERT_EQ(lines.size(), 5u);
     for (const char* run : {"Run 1", "Run 2", "Run 3"}) {
         ASSERT_TRUE(lines.count(run)) << run;
         EXPECT_EQ(lines[run]->count(), 200);
         EXPECT_EQ(lines[run]->at(50), QPointF(51, 100)); // the first slow frame, in played order
         EXPECT_EQ(lines[run]->at(0), QPointF(1, 20));
     }
-    ASSERT_TRUE(lines.count("1% low 10.0 fps (100.0 ms)"));
-    EXPECT_EQ(lines["1% low 10.0 fps (100.0 ms)"]->at(1), QPointF(200, 100));
-    EXPECT_TRUE(lines.count("0.1% low 10.0 fps (100.0 ms)"));
+    // The two slow frames are the slowest 1 % and 0.1 % alike: one line for both.
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_TRUE(lines.count("1% and 0.1% low 10.0 fps (100.0 ms)"));
+    EXPECT_EQ(lines["1% and 0.1% low 10.0 fps (100.0 ms)"]->at(1), QPointF(200, 100));
     EXPECT_TRUE(w.findChild<QLabel*>("FrameTimesNotes")->text().startsWith("1% low 10.0 fps"));
     ASSERT_TRUE(panel->chooseSetting(1));
     lines = linesOf();
-    EXPECT_TRUE(lines.count("1% low 8.0 fps (125.0 ms)"));
+    EXPECT_TRUE(lines.count("1% and 0.1% low 8.0 fps (125.0 ms)"));
     EXPECT_EQ(w.findChild<QLabel*>("FrameTimesTitle")->text().toStdString(),
               "Frame times, High 640x480 (" + kWorkedName + ")");
+    // Lows apart: a line each.
+    ASSERT_TRUE(panel->chooseSetting(2));
+    lines = linesOf();
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines.count("1% low 66.7 fps (15.0 ms)"));
+    EXPECT_TRUE(lines.count("0.1% low 33.3 fps (30.0 ms)"));
 
     // Saved as PNG: the setting's title, its plot and its notes.
     const std::string png = tmp.folder() + "frames.png";

@@ -199,15 +199,19 @@ bool FrameTimesPanel::chooseSetting(int index) {
     // is among the slowest 1 % (or 0.1 %) of the run's time.
     std::string lows;
     if (s.figures) {
+        // Lows that read alike are one line, so that neither hides the other.
+        const bool alike = s.figures->low1Fps && s.figures->low01Fps &&
+                           fixed(*s.figures->low1Fps, 1) == fixed(*s.figures->low01Fps, 1);
         const std::pair<const char*, std::optional<double>> marks[] = {
-            {"1% low", s.figures->low1Fps}, {"0.1% low", s.figures->low01Fps}};
+            {alike ? "1% and 0.1% low" : "1% low", s.figures->low1Fps},
+            {"0.1% low", alike ? std::nullopt : s.figures->low01Fps}};
         for (const auto& [name, fps] : marks) {
             if (!fps || *fps <= 0) continue;
             const double ms = 1000.0 / *fps;
             auto* mark = new QLineSeries;
             mark->setName(toQt(std::string(name) + " " + fixed(*fps, 1) + " fps (" + fixed(ms, 1) +
                                " ms)"));
-            QPen pen(std::string(name) == "1% low" ? QColor(0xb0, 0, 0) : QColor(0x40, 0x40, 0x40));
+            QPen pen(std::string(name) == "0.1% low" ? QColor(0x40, 0x40, 0x40) : QColor(0xb0, 0, 0));
             pen.setWidthF(1.5);
             pen.setStyle(Qt::DashLine);
             mark->setPen(pen);
@@ -223,6 +227,7 @@ bool FrameTimesPanel::chooseSetting(int index) {
     x->setLabelFormat("%.0f");
     y->setTitleText("ms");
     y->setRange(0, slowest * 1.1);
+    y->applyNiceNumbers();
     y->setLabelFormat("%.0f");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
