@@ -609,6 +609,13 @@ TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSaves
     // A comparison has its own table: the costs and frame times of one report step aside.
     ASSERT_TRUE(w.compareWith(laterPath));
     EXPECT_FALSE(panel->isVisible());
+    // Its table gives the 1% low under the average of a report that has one,
+    // and names the report judged on its average alone.
+    const QString notes = w.findChild<QLabel*>("ChartNotes")->text();
+    EXPECT_TRUE(notes.contains("47.73<br>1% low 10.0</td>")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("No frame times: December 05, 2026  10:15:00 AM, new driver (judged "
+                               "on the average alone)<br>"))
+        << notes.toStdString();
     EXPECT_FALSE(w.findChild<QPushButton*>("Save_Frames_Png")->isVisible());
     EXPECT_FALSE(w.saveFramesPng());
 

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -153,7 +154,19 @@ QString verdictTable(const results::ManyComparison& c) {
                     text += ", " + results::formatPercent(*cell->percent) + " " +
                             results::verdictText(cell->judgement);
             }
-            html += "<td style=\"padding-right: 14px\">" + toQt(text).toHtmlEscaped() + "</td>";
+            QString shown = toQt(text).toHtmlEscaped();
+            // The 1% low under the average, judged by the same rule.
+            if (cell && cell->lows && cell->lows->low1) {
+                char low[32];
+                std::snprintf(low, sizeof low, "%.1f", *cell->lows->low1);
+                std::string line = std::string("1% low ") + low;
+                if (cell->lows->judgement)
+                    line += ", " + (cell->lows->percent ? results::formatPercent(*cell->lows->percent) + " "
+                                                        : std::string()) +
+                            results::verdictText(*cell->lows->judgement);
+                shown += "<br>" + toQt(line).toHtmlEscaped();
+            }
+            html += "<td style=\"padding-right: 14px\">" + shown + "</td>";
         }
         html += "</tr>";
     }
@@ -481,6 +494,13 @@ void ChartWindow::draw() {
         for (const auto& r : c.reports)
             if (r.load)
                 notes += toQt(r.label + ": " + results::loadText(*r.load)).toHtmlEscaped() + "<br>";
+        if (c.noFrameTimes.size() == c.reports.size())
+            notes += "Frame times: not recorded by these reports; judged on the average alone.<br>";
+        else
+            for (const auto& label : c.noFrameTimes)
+                notes += toQt("No frame times: " + label + " (judged on the average alone)")
+                             .toHtmlEscaped() +
+                         "<br>";
         for (const auto& label : c.loadNotMeasured)
             notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
                          .toHtmlEscaped() +
