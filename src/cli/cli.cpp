@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/machine_load.h"
 #include "results/archive_list.h"
+#include "results/detail_costs.h"
 #include "results/frame_times.h"
 #include "results/make_results.h"
 #include "results/messages.h"
@@ -205,7 +206,7 @@ class Command {
 
     int run(const RunOptions& o);
     int results(const GameOptions& game);
-    int report(const std::string& file, bool csv, bool json);
+    int report(const std::string& file, bool csv, bool json, bool costs);
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 results::CompareOptions options);
     int list(bool json);
@@ -547,7 +548,7 @@ std::string reportPath(const std::string& file, const std::string& dataFolder) {
     return file;
 }
 
-int Command::report(const std::string& file, bool csv, bool json) {
+int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     const std::string path = reportPath(file, s_.resultsHome());
     auto reading = results::readReport(path);
     if (!reading.table) {
@@ -579,6 +580,10 @@ int Command::report(const std::string& file, bool csv, bool json) {
                << "\nLOAD: "
                << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";
+        if (costs)
+            s_.out << "\n"
+                   << core::printableText(
+                          results::detailCostsText(results::detailCosts(t, frames)));
     }
     s_.out.flush();
     return kOk;
@@ -607,7 +612,8 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
             return bad("--baseline: \"" + options.baseline +
                        "\" is not one of the reports compared; give one of them.");
     }
-    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options);
+    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options,
+                                       results::frameTimesOf(paths));
     if (json)
         s_.out << plainLines(results::comparisonJson(c));
     else
@@ -832,7 +838,14 @@ int run(const std::vector<std::string>& args, Services& s) {
     reportCmd->add_option("FILE", reportFile, "the report: a path, or a name from list")
         ->required();
     auto* csvFlag = reportCmd->add_flag("--csv", csv, "as CSV");
-    reportCmd->add_flag("--json", json, "as JSON")->excludes(csvFlag);
+    auto* jsonFlag = reportCmd->add_flag("--json", json, "as JSON")->excludes(csvFlag);
+    bool costs = false;
+    reportCmd
+        ->add_flag("--costs", costs,
+                   "also what each level costs against the first level run at its resolution, "
+                   "and each resolution against its level's smallest, for the average and the 1% low")
+        ->excludes(csvFlag)
+        ->excludes(jsonFlag);
 
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
@@ -890,7 +903,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     Command command(s);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
-    if (reportCmd->parsed()) return command.report(reportFile, csv, json);
+    if (reportCmd->parsed()) return command.report(reportFile, csv, json, costs);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     if (watchCmd->parsed()) return watch(watchFolder, s);

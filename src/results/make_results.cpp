@@ -247,7 +247,22 @@ std::vector<std::string> unreportedDumps(const std::string& mainFolder,
 struct FrameTimesKept {
     std::vector<std::string> held;
     std::string told;
+    // The runs of the report without frame times and why, said with the closing
+    // message: their averages stand in the report all the same.
+    std::string missing;
 };
+
+std::string missingFrameTimes(const FrameTimesRecord& record) {
+    std::string runs;
+    for (const auto& s : record.settings)
+        for (const auto& r : s.runs)
+            if (!r.figures)
+                runs += (runs.empty() ? "" : "; ") + s.level + " " + s.width + "x" + s.height +
+                        " run " + std::to_string(r.run) + " (" + r.missing + ")";
+    if (runs.empty()) return {};
+    return "These runs have no frame times; their averages are in the report all the same: " +
+           runs + ".";
+}
 
 FrameTimesKept recordFrameTimes(const std::string& mainFolder, const core::GameProfile& game,
                                 const DumpNotes& notes, const std::string& reportPath) {
@@ -257,7 +272,7 @@ FrameTimesKept recordFrameTimes(const std::string& mainFolder, const core::GameP
     if (gathered.record.settings.empty()) return {};
     std::string why;
     if (writeFrameTimes(frameTimesPath(reportPath), gathered.record, why))
-        return {std::move(gathered.held), {}};
+        return {std::move(gathered.held), {}, missingFrameTimes(gathered.record)};
     return {{}, "The frame times of the report could not be recorded beside it (" + why +
                     "); their logs are kept with the console dumps no report holds."};
 }
@@ -476,7 +491,9 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
                 if (!frames.told.empty()) core::tell(dialogs, frames.told);
                 const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
                                                              saved.saved.path, frames.held);
-                beforeClosing = unreported.told;
+                beforeClosing = frames.missing;
+                if (!unreported.told.empty())
+                    beforeClosing += (beforeClosing.empty() ? "" : kParagraph) + unreported.told;
                 if (unreported.failed) {
                     keepRun = true;
                     keptWhy = kRunKeptUnreported;
@@ -577,6 +594,7 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
                 const FrameTimesKept frames =
                     recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
                 if (!frames.told.empty()) text += kParagraph + frames.told;
+                if (!frames.missing.empty()) text += kParagraph + frames.missing;
                 const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
                                                              saved.saved.path, frames.held);
                 if (!unreported.told.empty()) text += kParagraph + unreported.told;

@@ -287,6 +287,27 @@ std::size_t mostRuns(const ManyComparison& c) {
     return n;
 }
 
+// The lows of a setting as the record beside a report gives them; nothing when
+// no run of it has a log.
+std::optional<SettingLows> lowsOf(const FrameTimesRecord& record, const std::string& level,
+                                  const std::string& resolution) {
+    const auto x = resolution.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto* s = record.find(level, resolution.substr(0, x), resolution.substr(x + 1));
+    if (!s || !s->figures) return std::nullopt;
+    SettingLows lows;
+    lows.low1 = s->figures->low1Fps;
+    lows.low01 = s->figures->low01Fps;
+    lows.lastFramesOnly = s->figures->lastFramesOnly;
+    for (const auto& r : s->runs)
+        if (r.figures && r.figures->low1Fps) lows.runs.push_back(*r.figures->low1Fps);
+    return lows;
+}
+
+std::string lowText(const std::optional<double>& fps) {
+    return fps ? fixedText(*fps, 1) : std::string("-");
+}
+
 std::string changeText(const SettingCell& cell) {
     return cell.percent ? formatPercent(*cell.percent) : std::string();
 }
@@ -299,6 +320,13 @@ std::string extremeText(const ChartBar& bar, bool highest) {
 }
 
 } // namespace
+
+std::vector<std::optional<FrameTimesRecord>> frameTimesOf(const std::vector<std::string>& paths) {
+    std::vector<std::optional<FrameTimesRecord>> out;
+    for (const auto& p : paths)
+        out.push_back(readFrameTimes(p));
+    return out;
+}
 
 std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string>& paths) {
     std::vector<std::optional<SystemRecord>> out;
@@ -321,7 +349,8 @@ std::string systemSummary(const std::optional<SystemRecord>& system) {
 ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
                           const std::vector<std::string>& givenFiles,
                           const std::vector<std::optional<SystemRecord>>& givenSystems,
-                          const CompareOptions& options) {
+                          const CompareOptions& options,
+                          const std::vector<std::optional<FrameTimesRecord>>& givenFrameTimes) {
     ManyComparison c;
     const std::size_t n = givenTables.size();
     // Before to after, so that a change is what came since the earlier report.
@@ -336,9 +365,12 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
     });
     std::vector<ReportTable> tables;
     std::vector<std::optional<SystemRecord>> systems;
+    std::vector<const FrameTimesRecord*> frameTimes;
     for (std::size_t i : order) {
         tables.push_back(givenTables[i]);
         systems.push_back(i < givenSystems.size() ? givenSystems[i] : std::nullopt);
+        frameTimes.push_back(i < givenFrameTimes.size() && givenFrameTimes[i] ? &*givenFrameTimes[i]
+                                                                              : nullptr);
     }
     for (std::size_t k = 0; k < n; ++k)
         if (!options.baseline.empty() && fileOf(order[k]) == options.baseline) c.baseline = k;
@@ -355,6 +387,8 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
         r.system = systems[i];
         if (r.system) r.load = machineLoad(*r.system);
         if (!r.load) c.loadNotMeasured.push_back(r.label);
+        r.frameTimes = frameTimes[i] != nullptr;
+        if (!r.frameTimes) c.noFrameTimes.push_back(r.label);
         c.reports.push_back(std::move(r));
         if (!t.missing.empty()) {
             std::vector<std::string> names;
@@ -445,6 +479,7 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
                 SettingCell cell;
                 cell.bar = *h->bar;
                 cell.spread = *spreadOf(h->bar->runs);
+                if (frameTimes[i]) cell.lows = lowsOf(*frameTimes[i], h->level, h->resolution);
                 setting.cells.push_back(std::move(cell));
             }
         }
@@ -466,6 +501,14 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
                         busy.push_back(c.reports[side].label);
                 cell->judgement = judge(base->bar.runs, cell->bar.runs, cell->percent,
                                         c.minChange, joined(busy, " and "));
+                // The 1% low by the same rule, on the runs' own 1% lows.
+                if (base->lows && cell->lows && base->lows->low1 && cell->lows->low1) {
+                    auto& lows = *cell->lows;
+                    if (*base->lows->low1 != 0)
+                        lows.percent = (*lows.low1 - *base->lows->low1) / *base->lows->low1 * 100.0;
+                    lows.judgement = judge(base->lows->runs, lows.runs, lows.percent, c.minChange,
+                                           joined(busy, " and "));
+                }
             }
         }
         c.settings.push_back(std::move(setting));
@@ -480,7 +523,7 @@ std::string comparisonCsv(const ManyComparison& c) {
     std::string out = "report,date,comment,level,width,height";
     for (std::size_t i = 1; i <= runs; ++i)
         out += ",run" + std::to_string(i);
-    out += ",mean,sd,change,verdict\r\n";
+    out += ",mean,sd,change,verdict,low1,low01,lowChange,lowVerdict\r\n";
     for (std::size_t r = 0; r < c.reports.size(); ++r) {
         const auto& report = c.reports[r];
         const std::string name = std::filesystem::path(report.file).filename().string();
@@ -494,7 +537,16 @@ std::string comparisonCsv(const ManyComparison& c) {
             for (std::size_t i = 0; i < runs; ++i)
                 out += "," + (i < cell->bar.runTexts.size() ? csvText(cell->bar.runTexts[i]) : "");
             out += "," + cell->bar.valueText + "," + sdText(cell->spread) + "," + changeText(*cell) +
-                   "," + (r == c.baseline ? std::string() : csvText(verdictText(cell->judgement))) + "\r\n";
+                   "," + (r == c.baseline ? std::string() : csvText(verdictText(cell->judgement)));
+            if (const auto& lows = cell->lows) {
+                auto fps = [](const std::optional<double>& v) { return v ? fixedText(*v, 1) : ""; };
+                out += "," + fps(lows->low1) + "," + fps(lows->low01) + "," +
+                       (lows->percent ? formatPercent(*lows->percent) : std::string()) + "," +
+                       (lows->judgement ? csvText(verdictText(*lows->judgement)) : std::string());
+            } else {
+                out += ",,,,";
+            }
+            out += "\r\n";
         }
     }
     return out;
@@ -511,6 +563,7 @@ std::string comparisonJson(const ManyComparison& c) {
                ", \"otherProcessors\": " +
                jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2) +
                ", \"busy\": " + (report.load ? report.load->busy() ? "true" : "false" : "null") +
+               ", \"frameTimes\": " + (report.frameTimes ? "true" : "false") +
                ", \"label\": " + jsonText(report.label) + ", \"system\": ";
         if (!report.system) {
             out += "null}";
@@ -549,6 +602,21 @@ std::string comparisonJson(const ManyComparison& c) {
                        jsonText(verdictText(j)) + ", \"t\": " + jsonValue(j.t, 4) +
                        ", \"df\": " + jsonValue(j.df, 4);
             }
+            out += ", \"lows\": ";
+            if (const auto& lows = cell->lows) {
+                out += "{\"low1\": " + jsonValue(lows->low1, 2) + ", \"low01\": " +
+                       jsonValue(lows->low01, 2) + ", \"runLow1\": [";
+                for (std::size_t i = 0; i < lows->runs.size(); ++i)
+                    out += (i ? ", " : "") + jsonValue(lows->runs[i], 2);
+                out += std::string("], \"lastFramesOnly\": ") + (lows->lastFramesOnly ? "true" : "false");
+                if (const auto& j = lows->judgement)
+                    out += ", \"change\": " + jsonValue(lows->percent, 4) + ", \"verdict\": " +
+                           jsonText(verdictText(*j)) + ", \"t\": " + jsonValue(j->t, 4) +
+                           ", \"df\": " + jsonValue(j->df, 4);
+                out += "}";
+            } else {
+                out += "null";
+            }
             out += "}";
         }
         out += "\n    ]}";
@@ -562,7 +630,7 @@ std::string comparisonJson(const ManyComparison& c) {
     };
     out += ",\n  \"notCompared\": " + list(c.partial) + ",\n  \"notRun\": " + list(c.notRun) +
            ",\n  \"differences\": " + list(c.differences) + ",\n  \"systemNotRecorded\": " +
-           list(c.notRecorded) + "\n}\n";
+           list(c.notRecorded) + ",\n  \"noFrameTimes\": " + list(c.noFrameTimes) + "\n}\n";
     return out;
 }
 
@@ -592,6 +660,43 @@ static std::string betweenReportsText(const ManyComparison& c) {
     return "\nFROM REPORT TO REPORT (the spread of the averages; between sessions of the same "
            "choices, the machine's own noise):\n" + out;
 }
+
+namespace {
+
+// The lows beside the average, setting by setting, with the 1% low's verdict;
+// a report without frame times is said once, below.
+std::string lowsText(const ManyComparison& c) {
+    std::string out;
+    for (const auto& s : c.settings) {
+        const auto x = s.resolution.find('x');
+        bool first = true;
+        for (std::size_t r = 0; r < s.cells.size(); ++r) {
+            const auto& cell = s.cells[r];
+            if (!cell || !cell->lows) continue;
+            const auto& lows = *cell->lows;
+            std::string line = first ? pad(s.level, 9, false) +
+                                           pad(s.resolution.substr(0, x), 6, true) +
+                                           pad(s.resolution.substr(x + 1), 7, true)
+                                     : std::string(22, ' ');
+            first = false;
+            line += pad(std::to_string(r + 1), 4, true) + pad(cell->bar.valueText, 9, true) +
+                    pad(lowText(lows.low1), 9, true) + pad(lowText(lows.low01), 10, true) +
+                    pad(lows.percent ? formatPercent(*lows.percent) : std::string(), 9, true);
+            if (lows.judgement) line += "  " + verdictText(*lows.judgement);
+            if (lows.lastFramesOnly) line += std::string("  (") + core::kLastFramesOnly + ")";
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            out += line + "\n";
+        }
+    }
+    if (out.empty()) return out;
+    return "\nLOWS (fps; the 1% low judged as the average is, on each run's 1% low):\n" +
+           pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) + pad("#", 4, true) +
+           pad("MEAN", 9, true) + pad("1% LOW", 9, true) + pad("0.1% LOW", 10, true) +
+           pad("CHANGE", 9, true) + "  VERDICT\n" + out;
+}
+
+} // namespace
 
 std::string comparisonText(const ManyComparison& c) {
     std::string out = "REPORTS (earliest first; each judged against report " +
@@ -630,6 +735,7 @@ std::string comparisonText(const ManyComparison& c) {
         }
     }
     if (c.settings.empty()) out += "(no level and resolution is held by two of the reports)\n";
+    out += lowsText(c);
     out += betweenReportsText(c);
     for (const auto& p : c.partial)
         out += "Not compared: " + p + "\n";
@@ -643,6 +749,8 @@ std::string comparisonText(const ManyComparison& c) {
         out += "System not recorded: " + label + "\n";
     for (const auto& label : c.loadNotMeasured)
         out += std::string("Load not measured: ") + label + " (judged, but not known to be quiet)\n";
+    for (const auto& label : c.noFrameTimes)
+        out += "No frame times: " + label + " (judged on the average alone)\n";
     out += "\n" + verdictRule(c.minChange) + "\n";
     return out;
 }

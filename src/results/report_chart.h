@@ -3,6 +3,7 @@
 // group of bars per resolution, one bar per detail level, and for a comparison
 // the pairs both reports hold with the change of each average. Kept apart from
 // Qt so that every figure on the chart is tested headless.
+#include "results/frame_times.h"
 #include "results/report_reader.h"
 #include "results/stats.h"
 #include "results/system_record.h"
@@ -80,6 +81,19 @@ struct ComparedReport {
     std::string label;
     std::optional<SystemRecord> system; // what measured it, when recorded
     std::optional<MachineLoad> load;    // how busy the machine was, when measured
+    bool frameTimes = false;            // a frame-time record lies beside it
+};
+
+// A report's lows at one setting, from the frame-time record beside it.
+struct SettingLows {
+    // Each run's 1% low, of the runs whose log gives one: what the 1% low is judged on.
+    std::vector<double> runs;
+    std::optional<double> low1, low01; // the setting's, fps
+    bool lastFramesOnly = false;       // a log held only the end of its run
+    // Against the baseline's 1% low, by the same rule as the average; absent
+    // for the baseline and where the baseline has no 1% low of the setting.
+    std::optional<double> percent;
+    std::optional<Judgement> judgement;
 };
 
 // One report's figures at one setting.
@@ -90,6 +104,9 @@ struct SettingCell {
     // baseline itself): change of the average in per cent, and the verdict.
     std::optional<double> percent;
     Judgement judgement;
+    // Absent when the report has no frame times for the setting: it is judged
+    // on the average alone.
+    std::optional<SettingLows> lows;
 };
 
 // A level and resolution that two or more of the reports hold.
@@ -112,6 +129,8 @@ struct ManyComparison {
     // Labels of the reports whose machine load was not measured: judged, but
     // not known to have been quiet.
     std::vector<std::string> loadNotMeasured;
+    // Labels of the reports without a frame-time record: judged on the average alone.
+    std::vector<std::string> noFrameTimes;
     double minChange = kDefaultMinChange; // per cent
     bool sameDemo = true;
     // Per report whose header asks for settings it has no whole line for:
@@ -133,7 +152,11 @@ struct CompareOptions {
 ManyComparison compareAll(const std::vector<ReportTable>& tables,
                           const std::vector<std::string>& files,
                           const std::vector<std::optional<SystemRecord>>& systems = {},
-                          const CompareOptions& options = {});
+                          const CompareOptions& options = {},
+                          const std::vector<std::optional<FrameTimesRecord>>& frameTimes = {});
+
+// The frame-time records beside the reports at paths, read.
+std::vector<std::optional<FrameTimesRecord>> frameTimesOf(const std::vector<std::string>& paths);
 
 // The system records beside the reports at paths, read.
 std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string>& paths);
@@ -146,7 +169,8 @@ std::string systemSummary(const std::optional<SystemRecord>& system);
 std::string verdictRule(double minChange);
 
 // One row per report and setting: report, date, comment, level, width, height,
-// run1..n, mean, sd, change, verdict (against the baseline). CR LF lines.
+// run1..n, mean, sd, change, verdict (against the baseline), then the 1% and
+// 0.1% lows with the 1% low's change and verdict, empty without frame times. CR LF lines.
 std::string comparisonCsv(const ManyComparison& c);
 std::string comparisonJson(const ManyComparison& c);
 std::string comparisonText(const ManyComparison& c);

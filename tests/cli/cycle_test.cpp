@@ -493,6 +493,10 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
         << text.out;
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
     EXPECT_TRUE(has(text.out, results::verdictRule(2.0))) << text.out;
+    // Neither report has frame times: said of each, and judged on the average alone.
+    EXPECT_TRUE(has(text.out, "No frame times: December 04, 2026  07:30:05 PM, new driver (judged "
+                              "on the average alone)\n"))
+        << text.out;
 
     // Given newest first, still read before to after; another baseline is chosen by name.
     auto reversed = in.cli("compare FRWb_120526_101500.txt " + kWorked);
@@ -515,7 +519,7 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     auto csv = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --csv");
     EXPECT_EQ(csv.status, cli::kOk);
     EXPECT_TRUE(
-        has(csv.out, ",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster\n"))
+        has(csv.out, ",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster,,,,\n"))
         << csv.out;
     auto json = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --json");
     EXPECT_TRUE(has(json.out, "\"change\": 10.4756, \"verdict\": \"faster\"")) << json.out;
@@ -739,6 +743,23 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
                                   "\"640\", \"height\": \"480\", \"figures\": {\"frames\": 345"))
             << json.out;
+        // What detail costs, for the average and the 1% low alike.
+        auto costs = in.cli("report " + reports[0] + " --costs");
+        EXPECT_EQ(costs.status, cli::kOk) << costs.err;
+        EXPECT_TRUE(has(costs.out, "\nCOST OF DETAIL:\nLevels, against the first level run at each "
+                                   "resolution:\n  High costs 14 % of Normal's frame rate at "
+                                   "640x480\n  High costs "))
+            << costs.out;
+        EXPECT_TRUE(has(costs.out, "% of 640x480's 1% low at High\n")) << costs.out;
+        EXPECT_EQ(in.cli("report " + reports[0] + " --costs --json").status, cli::kBadOptions);
+        // compare reads the records too, and judges the 1% lows of every setting.
+        auto compared = in.cli("compare " + reports[0] + " " + reports[0]);
+        EXPECT_EQ(compared.status, cli::kOk) << compared.err;
+        EXPECT_TRUE(has(compared.out, "\nLOWS (fps; the 1% low judged as the average is, on each "
+                                      "run's 1% low):\n"))
+            << compared.out;
+        EXPECT_TRUE(has(compared.out, "                         2    47.73 ")) << compared.out;
+        EXPECT_FALSE(has(compared.out, "No frame times")) << compared.out;
 
         // A home folder the game's command line cannot carry is refused before
         // anything is written: blanks, quotes, semicolons, control characters.

@@ -2,7 +2,10 @@
 // report's figures, a comparison, saving, and the window's Chart button.
 #include "app/chart/chart_window.h"
 
+#include "app/chart/frame_view.h"
 #include "window_fixture.h"
+
+#include "results/frame_times.h"
 
 #include "results/dumps.h"
 
@@ -10,6 +13,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -21,6 +25,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QValueAxis>
 #include <QtTest/QTest>
 
 #include <set>
@@ -226,8 +232,9 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
     ASSERT_TRUE(w.saveCsv());
     const std::string saved = readFile(csv);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n")),
-              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict");
-    EXPECT_NE(saved.find(",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster\r\n"),
+              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict,low1,low01,lowChange,"
+              "lowVerdict");
+    EXPECT_NE(saved.find(",new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster,,,,\r\n"),
               std::string::npos)
         << saved;
 
@@ -486,4 +493,141 @@ TEST_F(ChartTest, ChartButtonOpensTheChosenReportFromTheLoadedModule) {
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->count(), 1); // the other archived report
     shown->close();
+}
+
+namespace {
+
+// A run of 200 frames: 198 at base ms and 2 five times as slow, so that its 1%
+// low is the slow frame's rate (the two slow frames are 4.8 % of its time).
+results::RunFrameTimes runOf(int run, int base) {
+    core::FrameLog log;
+    log.ms.assign(198, base);
+    log.ms.insert(log.ms.begin() + 50, 5 * base);
+    log.ms.insert(log.ms.begin() + 150, 5 * base);
+    log.engine = core::EngineFigures{201, 4.0, 50.0, double(base), double(base), 5.0 * base, 1.0};
+    results::RunFrameTimes r;
+    r.run = run;
+    r.log = "FRWb_x.log";
+    r.figures = results::runFigures(log, &r.frameMs);
+    return r;
+}
+
+} // namespace
+
+TEST_F(ChartTest, AReportAloneShowsItsCostsAndTheFrameTimesOfEachSettingAndSavesThemAsPng) {
+    // Frame times of the 640x480 settings only: Normal's 1% low 10 fps, High's 8.
+    results::FrameTimesRecord record;
+    record.report = kWorkedName;
+    for (const auto& [level, base] : {std::pair{"Normal", 20}, {"High", 25}}) {
+        results::SettingFrameTimes s{level, "640", "480", std::nullopt, {}};
+        for (int run = 1; run <= 3; ++run)
+            s.runs.push_back(runOf(run, base));
+        s.figures = results::settingFigures(s.runs);
+        record.settings.push_back(s);
+    }
+    // Normal 1024x768: 1000 frames of 10 ms, one of 30 and twenty of 15: the
+    // slowest 0.1 % of its time is the 30 ms frame (33.3 fps), the slowest 1 %
+    // reaches into the 15 ms ones (66.7 fps).
+    {
+        results::SettingFrameTimes s{"Normal", "1024", "768", std::nullopt, {}};
+        core::FrameLog log;
+        log.ms.assign(1021, 10);
+        log.ms[500] = 30;
+        std::fill(log.ms.begin() + 600, log.ms.begin() + 620, 15);
+        log.engine = core::EngineFigures{1022, 10.3, 99.1, 10, 10.1, 30, 1.0};
+        results::RunFrameTimes r;
+        r.run = 1;
+        r.figures = results::runFigures(log, &r.frameMs);
+        s.runs.push_back(r);
+        s.figures = results::settingFigures(s.runs);
+        record.settings.push_back(s);
+    }
+    std::string why;
+    ASSERT_TRUE(results::writeFrameTimes(results::frameTimesPath(workedPath), record, why)) << why;
+
+    chart::ChartWindow w({workedPath, laterPath}, dialogs);
+    ASSERT_TRUE(w.open(workedPath));
+    w.show();
+    auto* panel = w.frameTimes();
+    ASSERT_TRUE(panel->isVisible());
+    // The cost table: each level at each resolution, then each resolution of each level.
+    auto* table = panel->costTable();
+    const std::vector<std::vector<std::string>> rows{
+        {"High at 640x480", "Normal", "costs 14 %", "costs 20 %"},
+        {"High at 1024x768", "Normal", "costs 15 %", "-"},
+        {"1024x768 at Normal", "640x480", "costs 26 %", "gains 567 %"}, // 10 to 66.7 fps
+        {"1024x768 at High", "640x480", "costs 26 %", "-"}};
+    ASSERT_EQ(table->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(table->item(r, c)->text().toStdString(), rows[r][c]) << r << "," << c;
+
+    // The frame-time view: a line per run over the frame numbers, and the lows
+    // as flat lines at the frame time they stand for.
+    auto* chooser = w.findChild<QComboBox*>("FrameSetting");
+    ASSERT_EQ(chooser->count(), 3);
+    EXPECT_EQ(chooser->itemText(1).toStdString(), "High 640x480");
+    auto linesOf = [&] {
+        std::map<std::string, QLineSeries*> out;
+        for (auto* s : panel->frameView()->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(s)) out[line->name().toStdString()] = line;
+        return out;
+    };
+    auto lines = linesOf();
+    for (const char* run : {"Run 1", "Run 2", "Run 3"}) {
+        ASSERT_TRUE(lines.count(run)) << run;
+        EXPECT_EQ(lines[run]->count(), 200);
+        EXPECT_EQ(lines[run]->at(50), QPointF(51, 100)); // the first slow frame, in played order
+        EXPECT_EQ(lines[run]->at(0), QPointF(1, 20));
+    }
+    // The two slow frames are the slowest 1 % and 0.1 % alike: one line for both.
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_TRUE(lines.count("1% and 0.1% low 10.0 fps (100.0 ms)"));
+    EXPECT_EQ(lines["1% and 0.1% low 10.0 fps (100.0 ms)"]->at(1), QPointF(200, 100));
+    EXPECT_TRUE(w.findChild<QLabel*>("FrameTimesNotes")->text().startsWith("1% low 10.0 fps"));
+    ASSERT_TRUE(panel->chooseSetting(1));
+    lines = linesOf();
+    EXPECT_TRUE(lines.count("1% and 0.1% low 8.0 fps (125.0 ms)"));
+    EXPECT_EQ(w.findChild<QLabel*>("FrameTimesTitle")->text().toStdString(),
+              "Frame times, High 640x480 (" + kWorkedName + ")");
+    // Lows apart: a line each.
+    ASSERT_TRUE(panel->chooseSetting(2));
+    lines = linesOf();
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines.count("1% low 66.7 fps (15.0 ms)"));
+    EXPECT_TRUE(lines.count("0.1% low 33.3 fps (30.0 ms)"));
+
+    // Saved as PNG: the setting's title, its plot and its notes.
+    const std::string png = tmp.folder() + "frames.png";
+    dialogs.expectSaveChoice(png);
+    ASSERT_TRUE(w.saveFramesPng());
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), panel->frameArea()->size() * panel->frameArea()->devicePixelRatioF());
+    EXPECT_FALSE(fs::exists(png + ".part"));
+
+    // A comparison has its own table: the costs and frame times of one report step aside.
+    ASSERT_TRUE(w.compareWith(laterPath));
+    EXPECT_FALSE(panel->isVisible());
+    // Its table gives the 1% low under the average of a report that has one,
+    // and names the report judged on its average alone.
+    const QString notes = w.findChild<QLabel*>("ChartNotes")->text();
+    EXPECT_TRUE(notes.contains("47.73<br>1% low 10.0</td>")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("No frame times: December 05, 2026  10:15:00 AM, new driver (judged "
+                               "on the average alone)<br>"))
+        << notes.toStdString();
+    EXPECT_FALSE(w.findChild<QPushButton*>("Save_Frames_Png")->isVisible());
+    EXPECT_FALSE(w.saveFramesPng());
+
+    // A report without frame times: the averages' costs, and the lows said to be unrecorded.
+    ASSERT_TRUE(w.open(laterPath));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->hasFrameTimes());
+    EXPECT_FALSE(w.findChild<QPushButton*>("Save_Frames_Png")->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>("CostNote")->text().toStdString(),
+              "1% lows: frame times: not recorded by this game.");
+    EXPECT_EQ(w.findChild<QLabel*>("FrameTimesTitle")->text().toStdString(),
+              "Frame times: not recorded by this game");
+    EXPECT_EQ(table->item(0, 3)->text().toStdString(), "-");
+    EXPECT_FALSE(w.saveFramesPng());
 }

@@ -10,6 +10,7 @@
 #include "platform/launcher.h"
 #include "bench/run_files.h"
 #include "platform/single_instance.h"
+#include "results/frame_times.h"
 #include "results/system_record.h"
 #include "support/fakes.h"
 
@@ -205,21 +206,28 @@ std::string ensureDemo() {
 // 1.0/6.1/133.0/7.2 ms"), in order, and the sizes of its mode lines.
 struct EngineLog {
     std::vector<std::string> figures;
+    // Of each result line: its frame count and its longest frame in ms.
+    std::vector<long> frames;
+    std::vector<double> maxMs;
     std::vector<std::string> modes; // "320x240"
     std::string renderer, glVersion; // the last GL_RENDERER and GL_VERSION lines
     std::size_t extensions = 0;      // the length of the last GL_EXTENSIONS list
 };
 
 EngineLog readLog(const std::string& log) {
-    static const std::regex result(R"(^\d+ frames \d+\.\d seconds (\d+\.\d) fps [\d./]+ ms)");
+    static const std::regex result(
+        R"(^(\d+) frames \d+\.\d seconds (\d+\.\d) fps [\d.]+/[\d.]+/([\d.]+)/[\d.]+ ms)");
     static const std::regex mode(R"(^MODE: \d+, (\d+) x (\d+) )");
     EngineLog out;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::smatch m;
-        if (std::regex_search(line, m, result))
-            out.figures.push_back(m[1]);
+        if (std::regex_search(line, m, result)) {
+            out.frames.push_back(std::stol(m[1]));
+            out.figures.push_back(m[2]);
+            out.maxMs.push_back(std::stod(m[3]));
+        }
         else if (std::regex_search(line, m, mode))
             out.modes.push_back(std::string(m[1]) + "x" + std::string(m[2]));
         else if (line.rfind("GL_RENDERER: ", 0) == 0)
@@ -408,6 +416,58 @@ TEST_F(RealEngine, WholeBenchmarkReportsTheEnginesFiguresAndGivesTheConfigBack) 
         // The dumps hold the list broken at the console's width; the log holds it whole.
         EXPECT_EQ(*system->find("GL extensions length"), std::to_string(log.extensions));
         EXPECT_EQ(*system->find("comment"), "real engine");
+
+        // Beside it too, each run's frame times as the engine logged them: one
+        // frame time per frame of its result line but the first, which has none;
+        // the lows between the rate of the engine's slowest frame and the run's
+        // own rate.
+        std::string reportName;
+        for (const auto& entry : fs::directory_iterator(home / "Framewise" / "User Results"))
+            if (entry.path().extension() == ".txt") reportName = entry.path().filename().string();
+        const auto frames =
+            results::readFrameTimes((home / "Framewise" / "User Results" / reportName).string());
+        ASSERT_TRUE(frames) << "no frame-time record beside " << reportName;
+        ASSERT_EQ(frames->settings.size(), levels * sizes.size());
+        for (std::size_t i = 0; i < frames->settings.size(); ++i) {
+            const auto& setting = frames->settings[i];
+            SCOPED_TRACE(setting.level + " " + setting.width + "x" + setting.height);
+            EXPECT_EQ(setting.width + "x" + setting.height, sizes[i % sizes.size()]);
+            ASSERT_EQ(setting.runs.size(), static_cast<std::size_t>(runs));
+            for (std::size_t r = 0; r < setting.runs.size(); ++r) {
+                const auto& run = setting.runs[r];
+                ASSERT_TRUE(run.figures) << run.missing;
+                const std::size_t at = i * (1 + runs) + 1 + r; // after the setting's warm-up
+                const long engineFrames = log.frames[at];
+                EXPECT_EQ(run.figures->engine.frames, engineFrames);
+                EXPECT_EQ(run.figures->frames, static_cast<std::size_t>(engineFrames - 1));
+                EXPECT_EQ(run.frameMs.size(), static_cast<std::size_t>(engineFrames - 1));
+                EXPECT_FALSE(run.figures->lastFramesOnly);
+                const double fps = std::stod(log.figures[at]);
+                EXPECT_DOUBLE_EQ(run.figures->engine.fps, fps);
+                EXPECT_EQ(run.figures->slowestMs, static_cast<int>(log.maxMs[at]));
+                ASSERT_TRUE(run.figures->low1Fps && run.figures->low01Fps);
+                // The record keeps four decimals.
+                for (double low : {*run.figures->low1Fps, *run.figures->low01Fps}) {
+                    EXPECT_GE(low + 1e-4, 1000.0 / log.maxMs[at]);
+                    EXPECT_LE(low, fps + 1e-4);
+                }
+                EXPECT_LE(*run.figures->low01Fps, *run.figures->low1Fps + 1e-4);
+            }
+        }
+        // report --json and --csv hold the lows and the engine's figures of every setting.
+        const Cli json = runCli(home, {"report", reportName, "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        std::size_t settingsWithLows = 0;
+        for (auto at = json.out.find("\"figures\": {\"frames\": "); at != std::string::npos;
+             at = json.out.find("\"figures\": {\"frames\": ", at + 1))
+            ++settingsWithLows;
+        EXPECT_EQ(settingsWithLows, levels * sizes.size()) << json.out;
+        const Cli csv = runCli(home, {"report", reportName, "--csv"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_NE(csv.out.find(",low1Fps,low01Fps,engineMinMs,engineAvgMs,engineMaxMs,engineSdMs,"),
+                  std::string::npos)
+            << csv.out;
+        EXPECT_EQ(csv.out.find(",,,,,,,,,,,\n"), std::string::npos) << csv.out;
 
         // The player's configuration as it was; none of the tool's files left.
         EXPECT_EQ(readFile(game / "q3config.cfg"), kPlayerConfig);

@@ -68,7 +68,9 @@ TEST(ArchiveList, ReportsAreListedByTheMomentTheirNamesHold) {
     };
     for (const auto& n : ordered)
         writeFile(app.path() / "User Results" / n, "x");
+    // A report's companions are part of it: its system record and its frame times.
     writeFile(app.path() / "User Results" / "FRWb_120426_193005.system.json", "{}");
+    writeFile(app.path() / "User Results" / "FRWb_120426_193005.frames.json", "{}");
     const std::string results = results::resultsFolder(app.folder());
     std::vector<std::string> expected;
     for (const auto& n : ordered)

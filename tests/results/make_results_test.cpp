@@ -4,6 +4,9 @@
 
 #include "results/archive_list.h"
 #include "bench/config_backup.h"
+#include "bench/script_chain.h"
+#include "core/game_profile.h"
+#include "results/frame_times.h"
 #include "core/textfile.h"
 #include "platform/files.h"
 #include "support/fakes.h"
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <gtest/gtest.h>
 
 using namespace results;
@@ -455,5 +459,72 @@ TEST(SettleEarlierRun, ArchivesTheReportWithItsSystemRecordAndUnreportedDumps) {
                            "FRWb_120426_193005.system.json"));
     EXPECT_EQ(readFile(in.unreportedFolder() / "FRWb_6.hi"), "");
     EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+    EXPECT_TRUE(in.toolFilesLeft().empty());
+}
+
+namespace {
+
+// The worked run as OpenArena leaves it: its dumps under the engine's ".txt"
+// with the frame times on each result line, and beside each run the log the
+// engine writes of it (1299 frame times for a result line of 1300 frames).
+void asOpenArenaRun(Install& in) {
+    in.folders.game = &core::openArenaProfile();
+    static const std::regex result(R"((\d+) frames, ([\d.]+) seconds: ([\d.]+) fps)");
+    for (const char* dump : {"FRWb_3.lo", "FRWb_3.hi", "FRWb_6.lo", "FRWb_6.hi"}) {
+        const std::string text = readFile(in.main() / dump);
+        writeFile(in.main() / (std::string(dump) + ".txt"),
+                  std::regex_replace(text, result, "$1 frames $2 seconds $3 fps 1.0/21.1/60.0/4.0 ms"));
+        fs::remove(in.main() / dump);
+        for (int run = 1; run <= 3; ++run) {
+            std::string log = "# 1300 frames 27.4 seconds 47.4 fps 1.0/21.1/60.0/4.0 ms\n";
+            for (int f = 1; f < 1300; ++f)
+                log += f % 100 == 0 ? "60\n" : "21\n";
+            writeFile(in.main() / bench::frameLogName(dump, run), log);
+        }
+    }
+    fs::rename(in.main() / "config_mp.bak", in.main() / "q3config.bak");
+    fs::rename(in.main() / "config_mp.cfg", in.main() / "q3config.cfg");
+}
+
+} // namespace
+
+TEST(MakeResults, AFrameLogDamagedOrMissingIsSaidAndTheDamagedOneKeptBesideTheReport) {
+    Install in("worked_con3");
+    asOpenArenaRun(in);
+    // One log cut off in its middle, one the game never wrote.
+    writeFile(in.main() / "FRWb_3.lo_2.log", "# 1300 frames 27.4 seconds 47.4 fps 1.0/21.1/60.0/4.0 ms\n21\n2");
+    fs::remove(in.main() / "FRWb_6.hi_3.log");
+    const std::string damagedBytes = readFile(in.main() / "FRWb_3.lo_2.log");
+    ScriptedDialogs d;
+    const std::string unreported = (in.unreportedFolder().string() + "/");
+    d.expectMessage(
+        "These runs have no frame times; their averages are in the report all the same: Normal "
+        "640x480 run 2 (the log is damaged: it holds 2 frame times where the 1300 frames of its "
+        "result line give 1299); High 1024x768 run 3 (the game wrote no frame-time log).\r\n\r\n"
+        "The console dumps and frame-time logs that are in no report (FRWb_3.lo_2.log) were "
+        "moved to " + unreported + ", so nothing measured is lost.\r\n\r\n" +
+        // In Call of Duty's words here: the window and the command line say them in the game's.
+        kClosing);
+    ResultsOutcome out = makeResults(in.folders, d);
+    EXPECT_TRUE(out.archived);
+    // The report is the worked one; the damaged log lies beside it as the game wrote it.
+    EXPECT_EQ(readFile(in.archived()), expectedReport());
+    EXPECT_EQ(readFile(in.unreportedFolder() / "FRWb_3.lo_2.log"), damagedBytes);
+    EXPECT_EQ(testing_support::namesIn(in.unreportedFolder()),
+              std::vector<std::string>{"FRWb_3.lo_2.log"});
+    // The record holds every other run, and says why the two have no figures.
+    const auto record = readFrameTimes(in.archived().string());
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->settings.size(), 4u);
+    const auto* normal = record->find("Normal", "640", "480");
+    ASSERT_TRUE(normal && normal->figures);
+    EXPECT_FALSE(normal->runs[1].figures);
+    EXPECT_EQ(normal->runs[1].missing.rfind("the log is damaged: ", 0), 0u);
+    EXPECT_EQ(normal->figures->frames, 2u * 1299u); // the two whole runs
+    const auto* high = record->find("High", "1024", "768");
+    ASSERT_TRUE(high);
+    EXPECT_EQ(high->runs[2].missing, "the game wrote no frame-time log");
+    // The player's configuration is back and the game's folder is clean.
+    EXPECT_EQ(readFile(in.main() / "q3config.cfg"), kBackup);
     EXPECT_TRUE(in.toolFilesLeft().empty());
 }

@@ -256,17 +256,18 @@ TEST(ReportChart, ComparisonOfManyJudgesEachAgainstTheFirstAndListsWhatOnlySomeH
     // The CSV: one row per report and setting, the verdict against the first.
     const std::string csv = comparisonCsv(c);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict");
+              "report,date,comment,level,width,height,run1,run2,run3,mean,sd,change,verdict,low1,low01,lowChange,"
+              "lowVerdict");
     EXPECT_NE(csv.find("FRWb_120526_101500.txt,\"Saturday, December 05, 2026  10:15:00 AM\",new "
-                       "driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster\r\n"),
+                       "driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster,,,,\r\n"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find("FRWb_120626_090000.txt,\"Sunday, December 06, 2026  09:00:00 AM\",No "
                        "Comment,High,1024,768,31.0,,,31.0,one run: no spread,+2.5 %,one run: not "
-                       "judged\r\n"),
+                       "judged,,,,\r\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("No Comment,High,1024,768,30.1,30.4,30.2,30.23,0.15,,\r\n"),
+    EXPECT_NE(csv.find("No Comment,High,1024,768,30.1,30.4,30.2,30.23,0.15,,,,,,\r\n"),
               std::string::npos)
         << csv;
 }
@@ -400,7 +401,7 @@ TEST(ReportChart, ComparisonReadsBeforeToAfterWhateverOrderTheReportsCameIn) {
                                       "baseline: before \u2192 after):\n"),
               std::string::npos)
         << comparisonText(c);
-    EXPECT_NE(comparisonCsv(c).find("new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,,\r\n"),
+    EXPECT_NE(comparisonCsv(c).find("new driver,Normal,640,480,52.0,53.4,52.8,52.73,0.70,,,,,,\r\n"),
               std::string::npos)
         << comparisonCsv(c);
     EXPECT_NE(comparisonJson(c).find("\"baseline\": 2,"), std::string::npos);
@@ -463,7 +464,7 @@ TEST(ReportChart, AReportMeasuredOnABusyMachineIsNeverCalledFasterOrSlower) {
                                         "run\n"),
               std::string::npos);
     EXPECT_NE(comparisonCsv(busy).find(",\"not judged: the machine was busy during December 05, "
-                                       "2026  10:15:00 AM, new driver\"\r\n"),
+                                       "2026  10:15:00 AM, new driver\",,,,\r\n"),
               std::string::npos)
         << comparisonCsv(busy);
     EXPECT_NE(comparisonJson(busy).find("\"otherProcessors\": 1.62, \"busy\": true"),
@@ -496,4 +497,132 @@ TEST(ReportChart, ComparisonShowsHowMuchTheAveragesMoveFromReportToReport) {
     EXPECT_NE(text.find("Normal     1024    768  35.50 to 35.50, SD 0.00 (0.0 %)\n", at),
               std::string::npos)
         << text;
+}
+
+namespace {
+
+// A frame-time record of Normal 640x480 whose runs have these 1% lows; the
+// setting's own lows are their mean and 10 fps below it.
+std::optional<FrameTimesRecord> lowsRecord(const std::string& report, std::vector<double> lows) {
+    FrameTimesRecord r;
+    r.report = report;
+    SettingFrameTimes s{"Normal", "640", "480", std::nullopt, {}};
+    double sum = 0;
+    for (std::size_t i = 0; i < lows.size(); ++i) {
+        FrameFigures f;
+        f.frames = 1000;
+        f.low1Fps = lows[i];
+        f.low01Fps = lows[i] - 10;
+        sum += lows[i];
+        s.runs.push_back({static_cast<int>(i + 1), "FRWb_x.log", f, "", {}});
+    }
+    FrameFigures mean;
+    mean.frames = 1000;
+    mean.low1Fps = sum / static_cast<double>(lows.size());
+    mean.low01Fps = *mean.low1Fps - 10;
+    s.figures = mean;
+    r.settings.push_back(s);
+    return r;
+}
+
+} // namespace
+
+TEST(ReportChart, ComparisonJudgesTheOnePercentLowAsItJudgesTheAverage) {
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    const std::vector<std::string> files{"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"};
+    SystemRecord busy;
+    busy.set(kOtherCpuKey, "1.62");
+    busy.set(kProcessorsKey, "2");
+    const std::vector<double> base{30, 31, 29};
+    struct Case {
+        const char* what;
+        std::vector<double> other;
+        bool otherBusy;
+        const char* change;
+        Verdict verdict;
+    } cases[] = {
+        // The average went up 10.5 % while the worst frames got a third slower.
+        {"lows fell", {20, 21, 19}, false, "-33.3 %", Verdict::Slower},
+        {"lows rose", {40, 41, 39}, false, "+33.3 %", Verdict::Faster},
+        {"within the runs' spread", {30.2, 31.1, 29.3}, false, "+0.7 %", Verdict::WithinNoise},
+        // Welch finds it, but 1.0 % is below the smallest change that matters.
+        {"too small to matter", {30.3, 31.3, 29.3}, false, "+1.0 %", Verdict::WithinNoise},
+        {"busy", {20, 21, 19}, true, "-33.3 %", Verdict::Busy},
+        // Only one run's log held a 1% low.
+        {"one run", {20}, false, "-33.3 %", Verdict::NotJudged},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        const auto c = compareAll(
+            {earlier, newer}, files,
+            {std::nullopt, e.otherBusy ? std::optional(busy) : std::nullopt}, {},
+            {lowsRecord(files[0], base), lowsRecord(files[1], e.other)});
+        EXPECT_TRUE(c.noFrameTimes.empty());
+        const auto& baseCell = c.settings.at(0).cells[0];
+        const auto& cell = c.settings.at(0).cells[1];
+        ASSERT_TRUE(baseCell->lows && cell->lows);
+        EXPECT_FALSE(baseCell->lows->judgement); // the baseline is not judged against itself
+        ASSERT_TRUE(cell->lows->judgement);
+        EXPECT_EQ(cell->lows->judgement->verdict, e.verdict);
+        EXPECT_EQ(formatPercent(*cell->lows->percent), e.change);
+        EXPECT_EQ(cell->lows->runs, e.other);
+        // The average keeps its own verdict, whatever the lows did.
+        EXPECT_EQ(cell->judgement.verdict, e.otherBusy ? Verdict::Busy : Verdict::Faster);
+        // Settings the record does not hold have no lows, and no verdict of them.
+        EXPECT_FALSE(c.settings.at(1).cells[1]->lows);
+    }
+
+    const auto c = compareAll({earlier, newer}, files, {}, {},
+                              {lowsRecord(files[0], base), lowsRecord(files[1], {20, 21, 19})});
+    const std::string text = comparisonText(c);
+    EXPECT_NE(text.find("LOWS (fps; the 1% low judged as the average is, on each run's 1% low):\n"
+                        "LEVEL     WIDTH HEIGHT   #     MEAN   1% LOW  0.1% LOW   CHANGE  VERDICT\n"
+                        "Normal      640    480   1    47.73     30.0      20.0\n"
+                        "                         2    52.73     20.0      10.0  -33.3 %  slower\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("No frame times"), std::string::npos);
+    const std::string csv = comparisonCsv(c);
+    EXPECT_NE(csv.find("Normal,640,480,52.0,53.4,52.8,52.73,0.70,+10.5 %,faster,20.0,10.0,-33.3 "
+                       "%,slower\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("Normal,640,480,48.0,47.4,47.8,47.73,0.31,,,30.0,20.0,,\r\n"),
+              std::string::npos)
+        << csv;
+    const std::string json = comparisonJson(c);
+    EXPECT_NE(json.find("\"lows\": {\"low1\": 20.00, \"low01\": 10.00, \"runLow1\": [20.00, 21.00, "
+                        "19.00], \"lastFramesOnly\": false, \"change\": -33.3333, \"verdict\": "
+                        "\"slower\", \"t\": "),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"noFrameTimes\": []"), std::string::npos);
+}
+
+TEST(ReportChart, AReportWithoutFrameTimesIsJudgedOnTheAverageAloneAndSaysSo) {
+    const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
+    const std::vector<std::string> files{"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"};
+    for (bool baseHasThem : {true, false}) {
+        SCOPED_TRACE(baseHasThem);
+        std::vector<std::optional<FrameTimesRecord>> records{std::nullopt, std::nullopt};
+        records[baseHasThem ? 0 : 1] = lowsRecord(files[baseHasThem ? 0 : 1], {30, 31, 29});
+        const auto c = compareAll({earlier, newer}, files, {}, {}, records);
+        const std::string without = c.reports[baseHasThem ? 1 : 0].label;
+        EXPECT_EQ(c.noFrameTimes, std::vector<std::string>{without});
+        const auto& cell = c.settings.at(0).cells[1];
+        EXPECT_EQ(cell->judgement.verdict, Verdict::Faster);
+        // The side that has lows shows them; no verdict is made of one side.
+        EXPECT_FALSE(cell->lows && cell->lows->judgement);
+        const std::string text = comparisonText(c);
+        EXPECT_NE(text.find("No frame times: " + without + " (judged on the average alone)\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(comparisonJson(c).find("\"noFrameTimes\": [" + jsonText(without) + "]"),
+                  std::string::npos);
+    }
+    // Neither has them: the table of lows is not shown at all.
+    const auto none = compareAll({earlier, newer}, files);
+    EXPECT_EQ(none.noFrameTimes.size(), 2u);
+    EXPECT_EQ(comparisonText(none).find("LOWS"), std::string::npos);
+    EXPECT_NE(comparisonCsv(none).find(",faster,,,,\r\n"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "app/chart/chart_window.h"
 
+#include "app/chart/frame_view.h"
 #include "app/qt_text.h"
 #include "core/textfile.h"
 
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -152,7 +154,19 @@ QString verdictTable(const results::ManyComparison& c) {
                     text += ", " + results::formatPercent(*cell->percent) + " " +
                             results::verdictText(cell->judgement);
             }
-            html += "<td style=\"padding-right: 14px\">" + toQt(text).toHtmlEscaped() + "</td>";
+            QString shown = toQt(text).toHtmlEscaped();
+            // The 1% low under the average, judged by the same rule.
+            if (cell && cell->lows && cell->lows->low1) {
+                char low[32];
+                std::snprintf(low, sizeof low, "%.1f", *cell->lows->low1);
+                std::string line = std::string("1% low ") + low;
+                if (cell->lows->judgement)
+                    line += ", " + (cell->lows->percent ? results::formatPercent(*cell->lows->percent) + " "
+                                                        : std::string()) +
+                            results::verdictText(*cell->lows->judgement);
+                shown += "<br>" + toQt(line).toHtmlEscaped();
+            }
+            html += "<td style=\"padding-right: 14px\">" + shown + "</td>";
         }
         html += "</tr>";
     }
@@ -178,7 +192,10 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     png->setObjectName("Save_Png");
     auto* csv = new QPushButton("Save Table as CSV...", this);
     csv->setObjectName("Save_Csv");
+    framesPng_ = new QPushButton("Save Frame Times as PNG...", this);
+    framesPng_->setObjectName("Save_Frames_Png");
     bar->addStretch(1);
+    bar->addWidget(framesPng_);
     bar->addWidget(png);
     bar->addWidget(csv);
     layout->addLayout(bar);
@@ -256,12 +273,20 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(area_);
+    // The costs and frame times scroll with the chart but are not in its picture.
+    auto* content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(area_);
+    frames_ = new FrameTimesPanel(content);
+    contentLayout->addWidget(frames_);
+    scroll->setWidget(content);
     body->addWidget(scroll, 1);
     layout->addLayout(body, 1);
 
     connect(png, &QPushButton::clicked, this, [this] { savePng(); });
     connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
+    connect(framesPng_, &QPushButton::clicked, this, [this] { saveFramesPng(); });
     connect(compare_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { choiceChanged(item); });
     connect(minChangeBox_, &QDoubleSpinBox::valueChanged, this,
@@ -284,6 +309,7 @@ bool ChartWindow::open(const std::string& path) {
     path_ = path;
     table_ = *reading.table;
     model_ = results::chartOf(table_);
+    frames_->showReport(table_, results::readFrameTimes(path));
     compared_.clear();
     comparison_.reset();
     baseline_.clear();
@@ -345,7 +371,8 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
         results::CompareOptions options;
         options.baseline = baseline_;
         options.minChange = minChange_;
-        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options);
+        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options,
+                                          results::frameTimesOf(files));
     }
     showTicks();
     showBaseline();
@@ -467,6 +494,13 @@ void ChartWindow::draw() {
         for (const auto& r : c.reports)
             if (r.load)
                 notes += toQt(r.label + ": " + results::loadText(*r.load)).toHtmlEscaped() + "<br>";
+        if (c.noFrameTimes.size() == c.reports.size())
+            notes += "Frame times: not recorded by these reports; judged on the average alone.<br>";
+        else
+            for (const auto& label : c.noFrameTimes)
+                notes += toQt("No frame times: " + label + " (judged on the average alone)")
+                             .toHtmlEscaped() +
+                         "<br>";
         for (const auto& label : c.loadNotMeasured)
             notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
                          .toHtmlEscaped() +
@@ -475,6 +509,9 @@ void ChartWindow::draw() {
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());
+    // Costs and frame times are of one report: a comparison has its own table.
+    frames_->setVisible(!comparison_);
+    framesPng_->setVisible(!comparison_ && frames_->hasFrameTimes());
 
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -656,6 +693,18 @@ bool ChartWindow::savePng() {
         why = "the picture could not be written";
         return false;
     });
+}
+
+bool ChartWindow::saveFramesPng() {
+    if (comparison_ || !frames_->hasFrameTimes()) return false;
+    std::string stem = std::filesystem::path(path_).stem().string();
+    return saveBytes("frame times", "PNG image (*.png)", stem + "_frames.png",
+                     [this](const std::string& tmp, std::string& why) {
+                         QPixmap picture = frames_->frameArea()->grab();
+                         if (picture.save(toQt(tmp), "PNG")) return true;
+                         why = "the picture could not be written";
+                         return false;
+                     });
 }
 
 bool ChartWindow::saveCsv() {

@@ -23,6 +23,8 @@ class QPushButton;
 
 namespace chart {
 
+class FrameTimesPanel;
+
 class ChartWindow : public QWidget {
   public:
     // archive: the archived reports' full paths, offered for the comparison.
@@ -46,6 +48,8 @@ class ChartWindow : public QWidget {
     // The save buttons: the chart as PNG, the report's table as CSV.
     bool savePng();
     bool saveCsv();
+    // The frame times of one setting of the report shown alone, as PNG.
+    bool saveFramesPng();
 
     QChart* chart() const;
     // The figure over each bar, as the table writes it, and the top of the
@@ -56,6 +60,8 @@ class ChartWindow : public QWidget {
     };
     const std::vector<ValueLabel>& valueLabels() const { return values_; }
     const results::ChartModel& model() const { return model_; }
+    // The cost table and the frame-time view, shown under a report alone.
+    FrameTimesPanel* frameTimes() const { return frames_; }
     const std::optional<results::ManyComparison>& comparison() const { return comparison_; }
 
   private:
@@ -87,6 +93,8 @@ class ChartWindow : public QWidget {
     QDoubleSpinBox* minChangeBox_ = nullptr;
     double minChange_ = results::kDefaultMinChange;
     QLabel* rule_ = nullptr;
+    FrameTimesPanel* frames_ = nullptr;
+    QPushButton* framesPng_ = nullptr;
     bool ticking_ = false; // the window sets the ticks itself
     // Labels that stand upright, as the width of the plot asks.
     bool uprightNames_ = false;

@@ -2,8 +2,12 @@
 // archive of APP_FOLDER, for scripts/screenshots. The newest report is shown
 // alone, then compared with the one before it, and, with three reports, the
 // oldest with the two after it.
+// chart_pictures --frames APP_FOLDER OUT_FOLDER: the newest report alone, its
+// cost table and the frame times of its first and last setting, for a game that
+// records them.
 // Not installed; the window never starts this.
 #include "app/chart/chart_window.h"
+#include "app/chart/frame_view.h"
 #include "results/archive_list.h"
 
 #include <QApplication>
@@ -11,6 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 
 #include <iostream>
 
@@ -48,8 +55,43 @@ bool save(QWidget& window, const QString& path) {
 
 } // namespace
 
+// The newest report's costs and frame times: the window scrolled down to them,
+// and the frame-time view as Save Frame Times as PNG writes it.
+int framePictures(const std::string& appFolder, const QString& out) {
+    const auto reports = results::archivedReports(appFolder);
+    if (reports.empty()) {
+        std::cerr << "No archived report in " << results::resultsFolder(appFolder) << "\n";
+        return 1;
+    }
+    ToldDialogs dialogs;
+    chart::ChartWindow window(reports, dialogs);
+    if (!window.open(reports[0])) return 1;
+    window.show();
+    auto* panel = window.frameTimes();
+    if (!panel->hasFrameTimes()) {
+        std::cerr << reports[0] << " has no frame times\n";
+        return 1;
+    }
+    if (auto* scroll = window.findChild<QScrollArea*>("ChartScroll"))
+        scroll->ensureWidgetVisible(panel->costTable(), 0, 0);
+    if (!save(window, out + "/10-chart-costs-frames.png")) return 1;
+    if (!save(*panel->frameArea(), out + "/11-frame-times.png")) return 1;
+    const int settings = window.findChild<QComboBox*>("FrameSetting")->count();
+    if (settings > 1 && panel->chooseSetting(settings - 1) &&
+        !save(*panel->frameArea(), out + "/12-frame-times-last-setting.png"))
+        return 1;
+    return dialogs.told ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--frames") {
+        std::string folder = argv[2];
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        const QString out = QString::fromLocal8Bit(argv[3]);
+        QDir().mkpath(out);
+        return framePictures(folder, out);
+    }
     if (argc != 3) {
         std::cerr << "usage: chart_pictures APP_FOLDER OUT_FOLDER\n";
         return 2;
