@@ -419,7 +419,7 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
     r.set("Framewise version", FRAMEWISE_VERSION);
 
     std::vector<std::string> texts;
-    if (auto table = BuildDumpTable(mainFolder)) {
+    if (auto table = BuildDumpTable(mainFolder, nullptr, dumpPlaces(game))) {
         const DumpFolder folder(mainFolder, game);
         for (const auto& row : table->rows)
             for (const auto& name : row) {

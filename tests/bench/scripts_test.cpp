@@ -425,3 +425,58 @@ TEST(RunScripts, OpenArenaPlaysNameTheirFrameLogs) {
                   script.lines.size());
     }
 }
+
+// A size of the player's own is asked for through the engine's custom mode and
+// named by its size wherever a fixed mode stands by its number; a repeat of a
+// ticked mode's size plays once, as that mode.
+TEST(RunScripts, SizesOfYourOwnPlayAfterTheModesThroughTheCustomMode) {
+    for (bool three : {true, false}) {
+        SCOPED_TRACE(three ? "three per dump" : "one per dump");
+        auto c = choose({true, false, false, false}, {6}, 1, three, false);
+        c.extraSizes = {{1920, 1080}, {1024, 768}, {2560, 1440}};
+        const auto master = bench::masterScriptLines(c);
+        const std::string bench1920 =
+            "Set bench1920x1080 \"r_mode -1; r_customwidth 1920; r_customheight 1080;wait;"
+            "vid_restart; clear; wait; wait; wait; wait; vstr bench1920x1080a1\"";
+        EXPECT_NE(std::find(master.begin(), master.end(), bench1920), master.end());
+        EXPECT_EQ(master.back(), "vstr bench6");
+        const std::string done = three ? "Set done1920x1080 \"vstr dump1920x1080; vstr bench2560x1440\""
+                                       : "Set done1920x1080 \"vstr dump1920x1080_1; Clear; vstr bench2560x1440\"";
+        EXPECT_NE(std::find(master.begin(), master.end(), done), master.end());
+        const std::vector<std::string> dumps =
+            three ? std::vector<std::string>{"FRWb_6.lo", "FRWb_1920x1080.lo", "FRWb_2560x1440.lo"}
+                  : std::vector<std::string>{"FRWb_6_1.lo", "FRWb_1920x1080_1.lo", "FRWb_2560x1440_1.lo"};
+        EXPECT_EQ(bench::dumpFileNames(c), dumps);
+        platform::LocalTime t{2026, 12, 4, 19, 30, 5, "Friday, December 04, 2026", "PM"};
+        const auto record = bench::runRecordLines(c, "", t);
+        EXPECT_EQ(std::vector<std::string>(record.begin() + 4, record.begin() + 8),
+                  (std::vector<std::string>{"3", "1024x768", "1920x1080", "2560x1440"}));
+    }
+}
+
+TEST(RunScripts, SizesOfYourOwnAreReadWithinTheirBounds) {
+    struct Case {
+        const char* text;
+        std::vector<bench::ScreenSize> sizes;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"1920x1080", {{1920, 1080}}, false},
+        {" 1920X1080 ,2560x1440,, 1920x1080", {{1920, 1080}, {2560, 1440}}, false},
+        {"320x200 7680x4320", {{320, 200}, {7680, 4320}}, false},
+        {"319x200", {}, true},
+        {"7681x4320", {}, true},
+        {"1920x", {}, true},
+        {"01920x1080", {}, true},
+        {"99999999999x1080", {}, true},
+        {"1920x1080;quit", {}, true},
+        {"800x600 1024x600 1280x720 1366x768 1920x1080", {}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<bench::ScreenSize> sizes{{1, 1}};
+        const auto wrong = bench::readExtraSizes(c.text, sizes);
+        EXPECT_EQ(wrong.has_value(), c.wrong) << c.text;
+        EXPECT_EQ(sizes, c.sizes) << c.text;
+    }
+}
