@@ -5,6 +5,7 @@
 #include "app/qt_text.h"
 #include "app/resource_picture.h"
 #include "archive/browser.h"
+#include "bench/levels.h"
 #include "bench/presets.h"
 #include "flows/export.h"
 #include "flows/generate_results.h"

@@ -74,7 +74,8 @@ std::string frameLogName(const std::string& dump, int run) {
 
 ContinuationScript continuationScript(Level level, const RunChoices& choices,
                                       const std::string& dumpExtension,
-                                      const std::string& frameLogCvar) {
+                                      const std::string& frameLogCvar,
+                                      const std::string& versionCvar) {
     ContinuationScript script;
     const std::string suffix = levelNames(level).dumpSuffix;
     const int runs = runCount(choices);
@@ -105,6 +106,12 @@ ContinuationScript continuationScript(Level level, const RunChoices& choices,
         }
     }
     script.lines.push_back("set continue " + quoted(nextLevelCommand(level, choices)));
+    if (!versionCvar.empty()) {
+        // The plays clear the console before every dump, so this clear costs nothing.
+        script.lines.push_back("clear");
+        script.lines.push_back(versionCvar);
+        script.lines.push_back(std::string("condump ") + kVersionDumpFile + dumpExtension);
+    }
     script.lines.push_back(std::string("exec ") + kMasterScriptFile);
     return script;
 }

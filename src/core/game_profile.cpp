@@ -96,6 +96,7 @@ GameProfile makeOpenArena() {
     // back afterwards drops it again.
     p.frameLogCvar = "cl_timedemoLog";
     p.customMode = true;
+    p.versionCvar = "version";
     // Normal is the game's own "Normal" graphics choice without the frills, High
     // its "High Quality", Maximum everything at its finest.
     p.levels = {

@@ -88,6 +88,10 @@ struct GameProfile {
     // r_customwidth and r_customheight (Quake III engines). Such a game's runs may
     // add sizes of the player's own to the fixed modes.
     bool customMode = false;
+    // The cvar that holds the engine's version line, when it has one: the scripts
+    // print it into a dump of its own, since the console that showed the line at
+    // start is cleared before the results are dumped.
+    const char* versionCvar = "";
 
     std::vector<LevelSetting> levels;       // between "unbindall" and the final exec
     std::vector<CustomSetting> customLevel; // the same for the Custom file

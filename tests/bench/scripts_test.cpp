@@ -386,6 +386,23 @@ TEST(RunScripts, OpenArenaDumpsAreNamedSoItsCondumpTakesThem) {
     EXPECT_EQ(script.dumpFiles, (std::vector<std::string>{"FRWb_0_1.lo", "FRWb_0_2.lo"}));
 }
 
+// OpenArena's scripts print the engine's version cvar alone into a dump of its
+// own before the plays, whose dumps never hold it; the dump list does not name it.
+TEST(RunScripts, OpenArenaDumpsItsVersionApartBeforeThePlays) {
+    testing_support::TempDir dir;
+    auto c = choose({true, false, true, false}, {3}, 1, true, false, "bench1.dm_71");
+    const auto listed = bench::writeRunScripts(dir.folder(), c, {}, core::openArenaProfile());
+    for (const char* level : {"FRWb_cont_lo.cfg", "FRWb_cont_max.cfg"}) {
+        const auto lines = *core::readLines(dir.path() / level);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"clear", "version", "condump FRWb_version.txt",
+                                            "exec FRWb_master.cfg"}))
+            << level;
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"FRWb_3.lo", "FRWb_3.max"}));
+}
+
 // Each measured play names its own frame-time log before it starts, and the
 // warm-up play names one of its own, so it never overwrites a run's log.
 TEST(RunScripts, OpenArenaPlaysNameTheirFrameLogs) {

@@ -910,6 +910,16 @@ TEST(CliCycle, OpenArenaRunsSizesOfYourOwnAndCallOfDutyRefusesThem) {
         EXPECT_TRUE(has(report, "RESOLUTIONS RUN:  640x480 1920x1080 1366x768 \r\n")) << report;
         EXPECT_TRUE(has(report, "\r\n(1920x1080)  ")) << report;
         EXPECT_TRUE(has(report, "\r\n (1366x768)  ")) << report;
+        // What measured it: the game, its version from the dump of its own, the
+        // screen its mode lines name; none of the tool's files left behind.
+        auto system = results::readSystemRecord((in.archive() / reports[0]).string());
+        ASSERT_TRUE(system);
+        EXPECT_EQ(*system->find("game"), "OpenArena");
+        EXPECT_EQ(*system->find("game version"), "gamesim 1.2 sim-x86 win-x86 Dec  4 2026");
+        EXPECT_EQ(*system->find("screen"), "windowed");
+        EXPECT_EQ(*system->find("resolutions"), "640x480, 1920x1080, 1366x768");
+        for (const auto& n : testing_support::namesIn(write))
+            EXPECT_NE(n.rfind("FRWb_", 0), 0u) << n << " was left behind";
         auto json = in.cli("report " + reports[0] + " --json");
         EXPECT_EQ(json.status, cli::kOk) << json.err;
         EXPECT_TRUE(has(json.out, "\"width\": 1920, \"height\": 1080") ||

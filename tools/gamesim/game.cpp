@@ -27,6 +27,7 @@ constexpr VideoMode kModes[] = {{320, 240},   {400, 300},   {512, 384},   {640, 
                                 {800, 600},   {960, 720},   {1024, 768},  {1152, 864},
                                 {1280, 1024}, {1600, 1200}, {2048, 1536}, {856, 480}};
 constexpr int kFallbackMode = 3;
+constexpr const char* kVersionLine = "gamesim 1.2 sim-x86 win-x86 Dec  4 2026";
 
 // The engine reads numbers the way atoi does: leading digits, 0 when there are none.
 long leadingInt(const std::string& text) {
@@ -201,6 +202,8 @@ Game::Game(const fs::path& gameFolder, Options options)
     if (options_.openArena) {
         registerVar("r_customwidth", "1600", true, true);
         registerVar("r_customheight", "1024", true, true);
+        // What the engine printed first at start, kept in a cvar that stays.
+        registerVar("version", kVersionLine, false, false);
     }
 }
 
@@ -257,7 +260,7 @@ void Game::applyLatched() {
 
 void Game::start(const std::string& commandLine) {
     // The engine's first line: name, version, platform and build date.
-    console_.print("gamesim 1.2 sim-x86 win-x86 Dec  4 2026\n");
+    console_.print(std::string(kVersionLine) + "\n");
     buffer_.append("exec " + configFile_ + "\n");
     execute();
     // "+" starts a command, outside quotes.
