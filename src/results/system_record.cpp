@@ -280,6 +280,13 @@ std::optional<std::string> versionFromCvarDump(const std::string& text, const st
         at = end + 1;
         if (!startsWith(line, head.c_str())) continue;
         std::string value = line.substr(head.size());
+        // The console breaks a line wider than itself at a blank, and the dump
+        // keeps the pieces as lines: the value goes on to its closing quote.
+        while (value.find('"') == std::string::npos && at < text.size()) {
+            const auto next = std::min(text.find('\n', at), text.size());
+            value += " " + text.substr(at, next - at);
+            at = next + 1;
+        }
         const auto close = value.rfind("^7\"");
         const auto quote = value.find('"');
         if (close != std::string::npos && close <= quote)

@@ -448,6 +448,19 @@ TEST_F(RealEngine, SizeOfYourOwnIsPlayedInTheCustomModeAndReportedAsTheEngineSet
             if (played.empty() || played.back() != *m) played.push_back(*m);
         EXPECT_EQ(played, (std::vector<std::string>{"320x240", "480x270"})) << "see " << logFile;
         EXPECT_NE(cli.out.find("RESOLUTIONS RUN:  320x240 480x270 "), std::string::npos) << cli.out;
+        // The record names the engine's version from the dump of its version cvar
+        // (the console that showed it at start is cleared before the plays) and
+        // the windowed screen the mode lines name.
+        std::optional<results::SystemRecord> system;
+        for (const auto& entry : fs::directory_iterator(home / "Framewise" / "User Results"))
+            if (results::isSystemRecordName(entry.path().filename().string()))
+                system = results::parseSystemRecord(readFile(entry.path()));
+        ASSERT_TRUE(system) << "no system record beside the report";
+        const std::string version = *system->find("game version");
+        EXPECT_TRUE(version.starts_with("ioq3 ")) << version;
+        EXPECT_NE(logText.find("\"version\" is:\"" + version + "^7\""), std::string::npos)
+            << version << "\nsee " << logFile;
+        EXPECT_EQ(*system->find("screen"), "windowed");
         EXPECT_EQ(readFile(game / "q3config.cfg"), kPlayerConfig);
     }
 }

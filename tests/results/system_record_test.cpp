@@ -279,6 +279,12 @@ TEST(SystemRecord, VersionFromItsOwnDumpAndTheScreenFromTheModeLine) {
          "sim-x86 win-x86 Dec  4 2026^7\"\n",
          "gamesim 1.2 sim-x86 win-x86 Dec  4 2026"},
         {"\"version\" is:\"^1red^7 build\"\n", "red build"},
+        // The dump of the real engine: no colour codes, the line broken at the
+        // console's width.
+        {"\"version\" is:\"ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64\nJan  8 "
+         "2023\"\n",
+         "ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64 Jan  8 2023"},
+        {"\"version\" is:\"never closed\n", std::nullopt},
         {"Unknown command \"version\"\n", std::nullopt},
         {"\"versions\" is:\"1^7\"\n", std::nullopt},
         {"", std::nullopt},
