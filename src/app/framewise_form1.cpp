@@ -5,6 +5,7 @@
 #include "app/qt_text.h"
 #include "app/resource_picture.h"
 #include "archive/browser.h"
+#include "bench/levels.h"
 #include "bench/presets.h"
 #include "flows/export.h"
 #include "flows/generate_results.h"
@@ -681,6 +682,18 @@ void Framewise_Form1::buildAdvancedTab(QWidget* page) {
     HomePath = new HomePathFrame(page, dialogs_, appFolder_,
                                  [this](const locate::Outcome& o) { applyLocation(o); });
     l->addWidget(HomePath);
+    ExtraSizesFrame = frame(page, "ExtraSizesFrame", "Resolutions of your own (up to four):");
+    {
+        auto* c = column(ExtraSizesFrame);
+        ExtraSizes = new QLineEdit(ExtraSizesFrame);
+        ExtraSizes->setObjectName("ExtraSizes");
+        ExtraSizes->setPlaceholderText(q("1920x1080, 2560x1440"));
+        ExtraSizes->setToolTip(q("Run these sizes after the resolutions ticked on the MAIN tab: "
+                                 "the game plays them as a custom mode."));
+        c->addWidget(ExtraSizes);
+    }
+    ExtraSizesFrame->hide();
+    l->addWidget(ExtraSizesFrame);
     l->addStretch();
 }
 
@@ -779,6 +792,7 @@ void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
     UpdateCODLoc->setText(toQt(core::forGame(game, "UpdateCall Of Duty Folder/EXE Location")));
     TEXT_BOX_COD_Path->setText(toQt(folders_.gameFolder));
     HomePath->showFor(folders_);
+    ExtraSizesFrame->setVisible(game.customMode);
     DemoList->clear();
     for (const auto& demo : outcome.demos)
         DemoList->addItem(toQt(demo));
@@ -924,8 +938,17 @@ void Framewise_Form1::UpdateCODLoc_Click() {
 
 // The flows behind these handlers live in src/flows and are called from here.
 void Framewise_Form1::RUN_Click() {
+    auto choices = runChoices();
+    // The sizes count only while their field is there for this game.
+    if (folders_.profile().customMode) {
+        if (auto wrong = bench::readExtraSizes(fromQt(ExtraSizes->text()), choices.extraSizes)) {
+            core::tell(dialogs_, "Resolutions of your own: " + *wrong +
+                                     "\r\n\r\nNothing was changed and the game was not started.");
+            return;
+        }
+    }
     const auto ran =
-        flows::run(folders_, runChoices(), customSettings(), dialogs_, launcher_, clock_, watcher_);
+        flows::run(folders_, choices, customSettings(), dialogs_, launcher_, clock_, watcher_);
     if (ran.gameStarted) {
         endProgram();
         return;

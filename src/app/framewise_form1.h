@@ -216,6 +216,9 @@ class Framewise_Form1 : public QWidget {
     QLineEdit* TEXT_BOX_COD_Path = nullptr;
     QPushButton* UpdateCODLoc = nullptr;
     HomePathFrame* HomePath = nullptr; // a game's own home folder; hidden for Call of Duty
+    // Sizes of the player's own; shown only for a game whose engine takes a custom mode.
+    QGroupBox* ExtraSizesFrame = nullptr;
+    QLineEdit* ExtraSizes = nullptr;
 
     // About / Help
     ClickLabel *Label8 = nullptr, *Label12 = nullptr, *Picture4 = nullptr;

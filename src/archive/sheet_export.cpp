@@ -43,7 +43,6 @@ constexpr std::array<const char*, results::kRows> kLevelHeaders{
     "MAX Configuration File Settings:", "CUSTOM Configuration File Settings:"};
 // The sixth and later resolutions go one cell down.
 constexpr std::size_t kResolutionsPerCell = 5;
-constexpr std::size_t kThreePerDumpPlaces = 12;
 constexpr const char* kParagraph = "\r\n\r\n";
 constexpr const char* kTypedStays = "What was typed before stays in the spreadsheet.";
 
@@ -129,7 +128,7 @@ class SheetTypist {
             return;
         }
         header(row);
-        const std::size_t places = std::min(names.size(), results::kPlaces);
+        const std::size_t places = std::min(names.size(), folder_.screens() * 3);
         for (std::size_t r = 0; r < places; r += runs) {
             // The group is read first: its size may come from any of its dumps.
             std::vector<results::DumpReading> group;
@@ -182,7 +181,7 @@ class SheetTypist {
     void threePerDumpRow(std::size_t row, const std::vector<std::string>& names, int runs) {
         section_ = rowSection(row);
         if (!names.empty()) header(row);
-        for (std::size_t m = 0; m < kThreePerDumpPlaces; ++m) {
+        for (std::size_t m = 0; m < folder_.screens(); ++m) {
             if (m >= names.size()) {
                 send(kDown, W);
                 send(kHome, W);
@@ -407,7 +406,7 @@ core::Outcome exportRun(const core::GameFolders& folders, const std::string& exc
                                 bench::whereYourConfigIs(mainFolder, game));
         return core::Outcome::Damaged;
     }
-    const auto table = results::BuildDumpTable(mainFolder, &why);
+    const auto table = results::BuildDumpTable(mainFolder, &why, results::dumpPlaces(game));
     if (!table) {
         core::tell(dialogs, results::kDumpListTrouble + std::string(bench::kDumpListFile) +
                                 " could not be read: " + why + "." + kParagraph +

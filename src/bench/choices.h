@@ -12,12 +12,26 @@ enum Level { Normal = 0, High = 1, Maximum = 2, Custom = 3 };
 inline constexpr int kLevelCount = 4;
 inline constexpr int kResolutionCount = 12;
 
+// A screen size of the player's own, played through the engine's custom mode.
+struct ScreenSize {
+    int width = 0, height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+inline constexpr int kMaxExtraSizes = 4;
+// What a custom mode is asked for: no smaller than the smallest fixed mode's
+// height class and no larger than a screen a player can have.
+inline constexpr int kMinWidth = 320, kMinHeight = 200;
+inline constexpr int kMaxWidth = 7680, kMaxHeight = 4320;
+
 struct RunChoices {
     // Check_lo, Check_hi, Check_max, Check_custom
     std::array<bool, kLevelCount> levels{true, true, true, false};
     // Check0 .. Check11; the index is the game's mode number.
     std::array<bool, kResolutionCount> resolutions{false, false, false, true, true,  false,
                                                    true,  false, true,  true, false, false};
+    // Sizes beyond the fixed modes, played after them in this order; only for a
+    // game whose engine takes a custom mode (at most kMaxExtraSizes).
+    std::vector<ScreenSize> extraSizes;
     int runs = 3;                         // run1, run2, run3
     bool threePerDump = true;             // ThreeDump selected (else Option1)
     bool loop = false;                    // dloop

@@ -49,6 +49,77 @@ std::vector<int> chosenModes(const RunChoices& choices) {
     return modes;
 }
 
+std::string sizeText(const ScreenSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::optional<ScreenSize> parseScreenSize(const std::string& text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ') t += c == 'X' ? 'x' : c;
+    const auto x = t.find('x');
+    auto number = [](const std::string& digits) -> std::optional<int> {
+        // Five digits are more than any bound, so no figure can overflow.
+        if (digits.empty() || digits.size() > 5 || digits[0] == '0') return std::nullopt;
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = number(t.substr(0, x)), h = number(t.substr(x + 1));
+    if (!w || !h || *w < kMinWidth || *w > kMaxWidth || *h < kMinHeight || *h > kMaxHeight)
+        return std::nullopt;
+    return ScreenSize{*w, *h};
+}
+
+std::optional<std::string> readExtraSizes(const std::string& text, std::vector<ScreenSize>& sizes) {
+    sizes.clear();
+    std::vector<ScreenSize> read;
+    std::string word;
+    auto take = [&]() -> std::optional<std::string> {
+        if (word.empty()) return std::nullopt;
+        const auto size = parseScreenSize(word);
+        if (!size)
+            return "\"" + word + "\" is not a size from " + std::to_string(kMinWidth) + "x" +
+                   std::to_string(kMinHeight) + " to " + std::to_string(kMaxWidth) + "x" +
+                   std::to_string(kMaxHeight) + ", such as 1920x1080.";
+        if (std::find(read.begin(), read.end(), *size) == read.end()) read.push_back(*size);
+        word.clear();
+        return std::nullopt;
+    };
+    for (char c : text) {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (auto wrong = take()) return wrong;
+        } else {
+            word += c;
+        }
+    }
+    if (auto wrong = take()) return wrong;
+    if (read.size() > static_cast<std::size_t>(kMaxExtraSizes))
+        return "At most " + std::to_string(kMaxExtraSizes) + " sizes of your own can be run at once.";
+    sizes = std::move(read);
+    return std::nullopt;
+}
+
+std::vector<ChosenScreen> chosenScreens(const RunChoices& choices) {
+    std::vector<ChosenScreen> screens;
+    for (int m : chosenModes(choices))
+        screens.push_back({std::to_string(m), resolutionText(m), "r_mode " + std::to_string(m)});
+    for (const auto& size : choices.extraSizes) {
+        const std::string text = sizeText(size);
+        if (std::any_of(screens.begin(), screens.end(),
+                        [&](const ChosenScreen& s) { return s.record == text; }))
+            continue;
+        screens.push_back({text, text,
+                           "r_mode -1; r_customwidth " + std::to_string(size.width) +
+                               "; r_customheight " + std::to_string(size.height)});
+    }
+    return screens;
+}
+
 int runCount(const RunChoices& choices) {
     return std::clamp(choices.runs, 1, 3);
 }

@@ -2,6 +2,7 @@
 // What each detail level is called in file names, dump names and the run record.
 #include "bench/choices.h"
 
+#include <optional>
 #include <string>
 
 namespace bench {
@@ -26,6 +27,30 @@ const char* resolutionText(int mode);
 // The chosen levels and modes, in their fixed order.
 std::vector<Level> chosenLevels(const RunChoices& choices);
 std::vector<int> chosenModes(const RunChoices& choices);
+
+// "1920x1080": how a size of the player's own is named in the run record, and
+// in the scripts' variables and the dumps' names where a fixed mode stands by its
+// number ("FRWb_1920x1080.lo" beside "FRWb_6.lo").
+std::string sizeText(const ScreenSize& size);
+
+// "1920x1080" (blanks and letter case aside) as a size within the bounds a custom
+// mode is asked for; nothing for any other text.
+std::optional<ScreenSize> parseScreenSize(const std::string& text);
+
+// The sizes of a text such as "1920x1080, 2560x1440" (commas or blanks between
+// them), each once, into sizes; what is wrong with the text when a word is no size
+// within the bounds or there are more than kMaxExtraSizes (sizes is then left empty).
+std::optional<std::string> readExtraSizes(const std::string& text, std::vector<ScreenSize>& sizes);
+
+// A chosen setting of the screen: a fixed mode or a size of the player's own.
+struct ChosenScreen {
+    std::string token;   // "6" or "1920x1080": names its variables and dumps
+    std::string record;  // "1024x768": the run record's text
+    std::string command; // what sets it: "r_mode 6", "r_mode -1; r_customwidth 1920; ..."
+};
+// The fixed modes in their order, then the extra sizes that are not already
+// among them (each once).
+std::vector<ChosenScreen> chosenScreens(const RunChoices& choices);
 
 // run1..run3 as 1..3; anything else is held to that range.
 int runCount(const RunChoices& choices);

@@ -101,6 +101,28 @@ bool anyOf(const auto& ticks) {
 }
 
 
+// Sizes of the player's own reach the scripts only for an engine that takes a
+// custom mode and only within its bounds; anything else is refused before any
+// file is written, so the main folder and the configuration stay as they were.
+std::optional<std::string> extraSizesFault(const RunChoices& choices,
+                                           const core::GameProfile& game) {
+    if (choices.extraSizes.empty()) return std::nullopt;
+    if (!game.customMode)
+        return std::string("ERROR: ") + game.gameName +
+               " plays only the resolutions of its own list, not sizes of your own.\r\n" +
+               kNothingStarted;
+    if (choices.extraSizes.size() > static_cast<std::size_t>(kMaxExtraSizes))
+        return "ERROR: at most " + std::to_string(kMaxExtraSizes) +
+               " sizes of your own can be run at once.\r\n" + kNothingStarted;
+    for (const auto& size : choices.extraSizes)
+        if (!parseScreenSize(sizeText(size)))
+            return "ERROR: the size " + sizeText(size) + " is outside " +
+                   std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+                   std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight) + ".\r\n" +
+                   kNothingStarted;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::string> messageCatalog() {
@@ -126,7 +148,9 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     const std::string& main = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
     if (!anyOf(choices.levels)) return refuse(dialogs, kNoLevels);
-    if (!anyOf(choices.resolutions)) return refuse(dialogs, kNoResolutions);
+    if (auto wrong = extraSizesFault(choices, game)) return refuse(dialogs, *wrong);
+    if (!anyOf(choices.resolutions) && choices.extraSizes.empty())
+        return refuse(dialogs, kNoResolutions);
     if (!platform::exactNamePresent(folders.startFolder(), game.program))
         return refuse(dialogs, kGameMissing);
 

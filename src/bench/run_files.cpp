@@ -30,7 +30,8 @@ ScriptFiles writeScriptFiles(const std::string& mainFolder, const RunChoices& ch
     }
     for (Level level : levels) {
         const std::string file = mainFolder + continuationFileName(level);
-        ContinuationScript script = continuationScript(level, choices, game.dumpExtension, game.frameLogCvar);
+        ContinuationScript script = continuationScript(level, choices, game.dumpExtension, game.frameLogCvar,
+                                                       game.versionCvar);
         if (!core::writeLines(core::fsPath(file), script.lines)) {
             result.failedFile = file;
             list.close();

@@ -83,10 +83,10 @@ std::vector<std::string> runRecordLines(const RunChoices& choices, const std::st
     lines.push_back(std::to_string(levels.size()));
     for (Level level : levels)
         lines.push_back(levelNames(level).recordName);
-    const auto modes = chosenModes(choices);
-    lines.push_back(std::to_string(modes.size()));
-    for (int m : modes)
-        lines.push_back(resolutionText(m));
+    const auto screens = chosenScreens(choices);
+    lines.push_back(std::to_string(screens.size()));
+    for (const auto& screen : screens)
+        lines.push_back(screen.record);
     lines.push_back(std::to_string(runCount(choices)));
     lines.push_back(reportName.empty() ? reportFileName(t) : reportName);
     lines.push_back(startTimeText(t));

@@ -20,19 +20,21 @@ std::string nextLevelCommand(Level level, const RunChoices& choices) {
     return "quit";
 }
 
-std::string logVariable(int m, int run) {
-    return "log" + std::to_string(m) + "_" + std::to_string(run);
+std::string logVariable(const std::string& m, int run) {
+    return "log" + m + "_" + std::to_string(run);
 }
 
-void addResolution(std::vector<std::string>& lines, int m, const std::string& next,
+void addResolution(std::vector<std::string>& lines, const ChosenScreen& screen,
+                   const std::string& next,
                    const std::string& demo, int runs, bool threePerDump,
                    const std::string& frameLogCvar) {
     const bool logs = !frameLogCvar.empty();
-    const std::string bench = "bench" + std::to_string(m);
-    const std::string done = "done" + std::to_string(m);
-    const std::string ms = std::to_string(m);
+    const std::string& m = screen.token;
+    const std::string bench = "bench" + m;
+    const std::string done = "done" + m;
+    const std::string& ms = m;
     lines.push_back("Set " + bench + " " +
-                    quoted("r_mode " + ms +
+                    quoted(screen.command +
                            ";wait;vid_restart; clear; wait; wait; wait; wait; vstr " + bench +
                            "a1"));
     lines.push_back(
@@ -72,13 +74,15 @@ std::string frameLogName(const std::string& dump, int run) {
 
 ContinuationScript continuationScript(Level level, const RunChoices& choices,
                                       const std::string& dumpExtension,
-                                      const std::string& frameLogCvar) {
+                                      const std::string& frameLogCvar,
+                                      const std::string& versionCvar) {
     ContinuationScript script;
     const std::string suffix = levelNames(level).dumpSuffix;
     const int runs = runCount(choices);
     script.lines.push_back("timedemo 1");
-    for (int m : chosenModes(choices)) {
-        const std::string ms = std::to_string(m);
+    for (const auto& screen : chosenScreens(choices)) {
+        const std::string& m = screen.token;
+        const std::string& ms = m;
         if (choices.threePerDump) {
             std::string file = kToolFilePrefix + ms + suffix;
             script.lines.push_back("set dump" + ms + " " +
@@ -102,21 +106,27 @@ ContinuationScript continuationScript(Level level, const RunChoices& choices,
         }
     }
     script.lines.push_back("set continue " + quoted(nextLevelCommand(level, choices)));
+    if (!versionCvar.empty()) {
+        // The plays clear the console before every dump, so this clear costs nothing.
+        script.lines.push_back("clear");
+        script.lines.push_back(versionCvar);
+        script.lines.push_back(std::string("condump ") + kVersionDumpFile + dumpExtension);
+    }
     script.lines.push_back(std::string("exec ") + kMasterScriptFile);
     return script;
 }
 
 std::vector<std::string> masterScriptLines(const RunChoices& choices,
                                            const std::string& frameLogCvar) {
-    const auto modes = chosenModes(choices);
+    const auto modes = chosenScreens(choices);
     const std::string demo = demoName(choices);
     std::vector<std::string> lines{"timedemo 1", ""};
     if (modes.empty()) return lines;
-    const std::string first = "vstr bench" + std::to_string(modes.front());
+    const std::string first = "vstr bench" + modes.front().token;
     for (std::size_t i = 0; i < modes.size(); ++i) {
         std::string next;
         if (i + 1 < modes.size())
-            next = "vstr bench" + std::to_string(modes[i + 1]);
+            next = "vstr bench" + modes[i + 1].token;
         else
             next = choices.loop ? first : "vstr continue";
         addResolution(lines, modes[i], next, demo, runCount(choices), choices.threePerDump,

@@ -19,6 +19,10 @@ inline constexpr const char* kWarmUpLogFile = "FRWb_warmup.log";
 // "FRWb_3_1lo_1.log", "FRWb_3lo_2.log" when three runs share a dump.
 std::string frameLogName(const std::string& dump, int run);
 
+// The dump of the engine's version cvar alone (the game's extension added); it
+// names no level, so no report reads it as results.
+inline constexpr const char* kVersionDumpFile = "FRWb_version";
+
 struct ContinuationScript {
     std::vector<std::string> lines;
     std::vector<std::string> dumpFiles; // the dumps its variables name, in dump-list order
@@ -27,9 +31,12 @@ struct ContinuationScript {
 // dumpExtension ends the name each condump is given (the game's files), not the
 // names of the dump list. frameLogCvar, when given, is the game's cvar that names
 // a play's frame-time log: each run's log variable is set to name its own file.
+// versionCvar, when given, is printed alone and dumped into kVersionDumpFile before
+// the plays begin.
 ContinuationScript continuationScript(Level level, const RunChoices& choices,
                                       const std::string& dumpExtension = "",
-                                      const std::string& frameLogCvar = "");
+                                      const std::string& frameLogCvar = "",
+                                      const std::string& versionCvar = "");
 
 // With frameLogCvar, each measured play first names its log through its
 // continuation script's variable, and the warm-up play names kWarmUpLogFile.

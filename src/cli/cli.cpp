@@ -159,8 +159,26 @@ bool levelsFrom(const std::vector<std::string>& words, bench::RunChoices& c, std
     return true;
 }
 
+std::string notAResolution(const std::string& word) {
+    std::string all;
+    for (int mode = 0; mode < bench::kResolutionCount; ++mode)
+        all += (mode ? ", " : "") + std::string(bench::resolutionText(mode));
+    return "--res: \"" + word + "\" is not one of the resolutions " + all;
+}
+
+// True for "<digits>x<digits>": a size, whether or not the game can play it.
+bool sizeShaped(const std::string& text) {
+    const auto x = text.find('x');
+    auto digits = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return x != std::string::npos && digits(text.substr(0, x)) && digits(text.substr(x + 1));
+}
+
+// The fixed modes are ticked; a size of no fixed mode is kept in sizeWords, to be
+// taken only once the game is known to play sizes of the player's own.
 bool resolutionsFrom(const std::vector<std::string>& words, bench::RunChoices& c,
-                     std::string& error) {
+                     std::vector<std::string>& sizeWords, std::string& error) {
     c.resolutions.fill(false);
     for (const auto& w : words) {
         std::string text = lower(w);
@@ -171,13 +189,42 @@ bool resolutionsFrom(const std::vector<std::string>& words, bench::RunChoices& c
             c.resolutions[static_cast<std::size_t>(mode)] = true;
             found = true;
         }
+        if (!found && sizeShaped(text)) {
+            sizeWords.push_back(w);
+            found = true;
+        }
         if (!found) {
-            std::string all;
-            for (int mode = 0; mode < bench::kResolutionCount; ++mode)
-                all += (mode ? ", " : "") + std::string(bench::resolutionText(mode));
-            error = "--res: \"" + w + "\" is not one of the resolutions " + all;
+            error = notAResolution(w);
             return false;
         }
+    }
+    return true;
+}
+
+// The sizes of the player's own, for a game whose engine takes a custom mode.
+bool extraSizesFrom(const std::vector<std::string>& sizeWords, const core::GameProfile& game,
+                    bench::RunChoices& c, std::string& error) {
+    for (const auto& w : sizeWords) {
+        if (!game.customMode) {
+            error = notAResolution(w) + " (" + game.gameName +
+                    " plays only the resolutions of its own list)";
+            return false;
+        }
+        const auto size = bench::parseScreenSize(w);
+        if (!size) {
+            error = "--res: \"" + w + "\" is outside the sizes " + game.gameName +
+                    " is asked for: " + std::to_string(bench::kMinWidth) + "x" +
+                    std::to_string(bench::kMinHeight) + " to " + std::to_string(bench::kMaxWidth) +
+                    "x" + std::to_string(bench::kMaxHeight);
+            return false;
+        }
+        if (std::find(c.extraSizes.begin(), c.extraSizes.end(), *size) == c.extraSizes.end())
+            c.extraSizes.push_back(*size);
+    }
+    if (c.extraSizes.size() > static_cast<std::size_t>(bench::kMaxExtraSizes)) {
+        error = "--res: at most " + std::to_string(bench::kMaxExtraSizes) +
+                " sizes beyond the resolutions of the list can be run at once";
+        return false;
     }
     return true;
 }
@@ -376,7 +423,9 @@ int Command::run(const RunOptions& o) {
     bench::RunChoices choices;
     bench::CustomSettings custom;
     std::string error;
-    if (!levelsFrom(o.levels, choices, error) || !resolutionsFrom(o.resolutions, choices, error))
+    std::vector<std::string> sizeWords;
+    if (!levelsFrom(o.levels, choices, error) ||
+        !resolutionsFrom(o.resolutions, choices, sizeWords, error))
         return bad(error);
     if (o.stallGiven && !o.wait)
         return bad("--stall-minutes only limits --wait: add --wait, or leave it out.");
@@ -401,6 +450,7 @@ int Command::run(const RunOptions& o) {
     int code = kOk;
     auto game = findGame(o.game, code);
     if (!game) return code;
+    if (!extraSizesFrom(sizeWords, *profile_, choices, error)) return bad(error);
     choices.demoEntries = game->demos;
     if (!game->demos.empty()) {
         choices.selectedDemo = 0; // the window selects the first demo
@@ -775,7 +825,8 @@ int run(const std::vector<std::string>& args, Services& s) {
     runCmd
         ->add_option("--res", ro.resolutions,
                      "resolutions as their texts: 320x240, 400x300, 512x384, 640x480, 800x600, "
-                     "960x720, 1024x768, 1152x864, 1280x1024, 1600x1200, 2048x1536, 856x480")
+                     "960x720, 1024x768, 1152x864, 1280x1024, 1600x1200, 2048x1536, 856x480; "
+                     "for OpenArena also up to four sizes of your own, such as 1920x1080")
         ->delimiter(',')
         ->capture_default_str();
     runCmd->add_option("--runs", ro.runs, "runs per setting")

@@ -95,6 +95,8 @@ GameProfile makeOpenArena() {
     // Archived into q3config.cfg by the engine: the configuration the tool gives
     // back afterwards drops it again.
     p.frameLogCvar = "cl_timedemoLog";
+    p.customMode = true;
+    p.versionCvar = "version";
     // Normal is the game's own "Normal" graphics choice without the frills, High
     // its "High Quality", Maximum everything at its finest.
     p.levels = {

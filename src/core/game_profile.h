@@ -84,6 +84,15 @@ struct GameProfile {
     bool resultLineFrameTimes = false;
     const char* frameLogCvar = "";
 
+    // True when the engine plays any screen size it is given: "r_mode -1" with
+    // r_customwidth and r_customheight (Quake III engines). Such a game's runs may
+    // add sizes of the player's own to the fixed modes.
+    bool customMode = false;
+    // The cvar that holds the engine's version line, when it has one: the scripts
+    // print it into a dump of its own, since the console that showed the line at
+    // start is cleared before the results are dumped.
+    const char* versionCvar = "";
+
     std::vector<LevelSetting> levels;       // between "unbindall" and the final exec
     std::vector<CustomSetting> customLevel; // the same for the Custom file
 

@@ -1,5 +1,6 @@
 #include "results/dumps.h"
 
+#include "bench/choices.h"
 #include "bench/run_record.h"
 #include "core/folders.h"
 #include "core/textfile.h"
@@ -20,7 +21,6 @@ constexpr std::array<const char*, kRows> kRowKeys{"lo", "hi", "ax", "us"};
 constexpr std::array<const char*, kRows> kLevelWords{"Normal", "High", "Maximum", "Custom"};
 constexpr const char* kModeMarker = "MODE:";
 constexpr const char* kAverageLabel = "  AVERAGE FPS: ";
-constexpr std::size_t kThreePerDumpPlaces = 12;
 constexpr const char* kLineEnd = "\r\n";
 
 // A console is mostly words, so a marker is found fastest by hopping (memchr) to
@@ -109,7 +109,7 @@ void writeAverage(std::uint64_t hundredths, std::string& line) {
 RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
                      const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
                      DumpNotes& notes, std::size_t rowIndex) {
-    const std::size_t places = std::min(row.size(), kPlaces);
+    const std::size_t places = std::min(row.size(), folder.screens() * 3);
     for (std::size_t r = 0; r < places; r += runs) {
         std::string line;
         std::vector<std::string> figures, names;
@@ -166,7 +166,7 @@ RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
 RowResult threePerDump(const std::vector<std::string>& row, int runs, const DumpFolder& folder,
                        std::string& report, core::Dialogs& dialogs, DumpNotes& notes,
                        std::size_t rowIndex) {
-    const std::size_t places = std::min(row.size(), kThreePerDumpPlaces);
+    const std::size_t places = std::min(row.size(), folder.screens());
     for (std::size_t m = 0; m < places; ++m) {
         auto dump = readDumpResults(folder, row[m], DumpMode::ThreePerDump, runs);
         if (dump.kind == DumpReading::Kind::Missing) {
@@ -206,14 +206,24 @@ DumpMode dumpModeOf(const std::string& recordLine) {
     return recordLine == kThreePerDumpTag ? DumpMode::ThreePerDump : DumpMode::OnePerDump;
 }
 
-DumpTable dumpTableFromLines(const std::vector<std::string>& lines) {
+std::size_t screenCount(const core::GameProfile& game) {
+    return static_cast<std::size_t>(bench::kResolutionCount) +
+           (game.customMode ? static_cast<std::size_t>(bench::kMaxExtraSizes) : 0);
+}
+
+std::size_t dumpPlaces(const core::GameProfile& game) {
+    return screenCount(game) * 3;
+}
+
+DumpTable dumpTableFromLines(const std::vector<std::string>& lines, std::size_t places) {
     DumpTable table;
+    table.places = places;
     for (const auto& line : lines) {
         if (line.size() < 2) continue;
         const std::string key = line.substr(line.size() - 2);
         for (std::size_t row = 0; row < kRows; ++row) {
             if (key != kRowKeys[row]) continue;
-            if (table.rows[row].size() < kPlaces)
+            if (table.rows[row].size() < places)
                 table.rows[row].push_back(line);
             else
                 ++table.dropped[row];
@@ -231,18 +241,20 @@ std::optional<std::string> leftOutMessage(const DumpTable& table) {
     }
     if (dropped.empty()) return std::nullopt;
     return kDumpListTrouble + std::string(bench::kDumpListFile) + " names more than " +
-           std::to_string(kPlaces) + " dumps for a detail level: " + dropped +
-           ".\r\n\r\nOnly the first " + std::to_string(kPlaces) + " of each are used.";
+           std::to_string(table.places) + " dumps for a detail level: " + dropped +
+           ".\r\n\r\nOnly the first " + std::to_string(table.places) + " of each are used.";
 }
 
-std::optional<DumpTable> BuildDumpTable(const std::string& mainFolder, std::string* why) {
+std::optional<DumpTable> BuildDumpTable(const std::string& mainFolder, std::string* why,
+                                        std::size_t places) {
     auto lines = core::readLines(core::fsPath(mainFolder + bench::kDumpListFile), why);
     if (!lines) return std::nullopt;
-    return dumpTableFromLines(*lines);
+    return dumpTableFromLines(*lines, places);
 }
 
 DumpFolder::DumpFolder(std::string mainFolder, const core::GameProfile& game)
-    : folder_(std::move(mainFolder)), extension_(game.dumpExtension), resultLine_(game.resultLine) {
+    : folder_(std::move(mainFolder)), extension_(game.dumpExtension), resultLine_(game.resultLine),
+      screens_(screenCount(game)) {
     for (auto& name : platform::listFiles(folder_))
         names_.insert(std::move(name));
 }

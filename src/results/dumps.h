@@ -26,15 +26,23 @@ inline constexpr std::size_t kRows = 4;
 // 12 resolutions times 3 runs.
 inline constexpr std::size_t kPlaces = 36;
 
+// The sizes one run of the game can hold: its 12 modes, and as many of the
+// player's own as it takes where its engine plays a custom mode.
+std::size_t screenCount(const core::GameProfile& game);
+// The names a row of the game's dump list can hold: a dump per size and run.
+std::size_t dumpPlaces(const core::GameProfile& game);
+
 struct DumpTable {
-    // At most kPlaces names per row, in dump-list order.
+    std::size_t places = kPlaces;
+    // At most places names per row, in dump-list order.
     std::array<std::vector<std::string>, kRows> rows;
     // Names of a row past place kPlaces: left out, and worth telling the user.
     std::array<std::size_t, kRows> dropped{};
 };
 
 // Sorts dump-list lines into rows by their last two characters.
-DumpTable dumpTableFromLines(const std::vector<std::string>& lines);
+DumpTable dumpTableFromLines(const std::vector<std::string>& lines,
+                             std::size_t places = kPlaces);
 
 // The message for the names past place kPlaces of a row, which are left out:
 // which levels lost how many. Nothing when the table holds every name.
@@ -42,7 +50,8 @@ std::optional<std::string> leftOutMessage(const DumpTable& table);
 
 // The dump list of mainFolder as a table; nothing when the list is missing or
 // unreadable, and why then says what was wrong.
-std::optional<DumpTable> BuildDumpTable(const std::string& mainFolder, std::string* why = nullptr);
+std::optional<DumpTable> BuildDumpTable(const std::string& mainFolder, std::string* why = nullptr,
+                                        std::size_t places = kPlaces);
 
 enum class DumpStatus { Present, Missing, NotAName, Unreadable };
 
@@ -62,6 +71,8 @@ class DumpFolder {
     std::string fileName(const std::string& name) const { return name + extension_; }
     // The shape of the game's result lines.
     const char* resultLine() const { return resultLine_; }
+    // How many sizes a row of its dumps can hold (screenCount).
+    std::size_t screens() const { return screens_; }
     // True when the dump's file is stored under exactly its name (letter case included).
     bool present(const std::string& name) const;
 
@@ -69,6 +80,7 @@ class DumpFolder {
     std::string folder_;
     std::string extension_;
     const char* resultLine_;
+    std::size_t screens_;
     std::unordered_set<std::string> names_;
 };
 

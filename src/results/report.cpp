@@ -169,7 +169,7 @@ CompiledReport compileReport(const std::string& mainFolder, core::Dialogs& dialo
             }
         }
     }
-    auto table = BuildDumpTable(mainFolder, &why);
+    auto table = BuildDumpTable(mainFolder, &why, dumpPlaces(game));
     if (!table) {
         out.cannotCompile = kDumpListTrouble + std::string(bench::kDumpListFile) +
                             " could not be read (" + why + "), so no console dump could be found.";

@@ -2,6 +2,7 @@
 
 #include "bench/load_record.h"
 #include "bench/run_record.h"
+#include "bench/script_chain.h"
 #include "core/textfile.h"
 #include "core/utf8.h"
 #include "platform/files.h"
@@ -257,11 +258,56 @@ RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts) {
                     list.pop_back();
                 r.extensionsLength = list.size();
                 r.extensionsHash = hash64(list);
-            } else if (isVersionLine(line))
+            } else if (isVersionLine(line)) {
                 r.gameVersion = line;
+            } else if (startsWith(line, "MODE: ")) {
+                const auto w = wordsOf(line);
+                for (const auto& word : w) {
+                    if (word == "windowed") r.screen = "windowed";
+                    if (word == "fullscreen") r.screen = "full screen";
+                }
+            }
         }
     }
     return r;
+}
+
+std::optional<std::string> versionFromCvarDump(const std::string& text, const std::string& cvar) {
+    const std::string head = "\"" + cvar + "\" is:\"";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!startsWith(line, head.c_str())) continue;
+        std::string value = line.substr(head.size());
+        // The console breaks a line wider than itself at a blank, and the dump
+        // keeps the pieces as lines: the value goes on to its closing quote.
+        while (value.find('"') == std::string::npos && at < text.size()) {
+            const auto next = std::min(text.find('\n', at), text.size());
+            value += " " + text.substr(at, next - at);
+            at = next + 1;
+        }
+        const auto close = value.rfind("^7\"");
+        const auto quote = value.find('"');
+        if (close != std::string::npos && close <= quote)
+            value.resize(close);
+        else if (quote != std::string::npos)
+            value.resize(quote);
+        else
+            return std::nullopt;
+        // The engine's colour codes ("^7") are no part of the text it shows.
+        std::string shown;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '^' && i + 1 < value.size() &&
+                std::isalnum(static_cast<unsigned char>(value[i + 1]))) {
+                ++i;
+                continue;
+            }
+            shown += value[i];
+        }
+        return shown;
+    }
+    return std::nullopt;
 }
 
 const std::string* SystemRecord::find(const std::string& name) const {
@@ -316,6 +362,7 @@ const std::vector<std::string>& systemKeys() {
                                                "logical cores",
                                                "memory",
                                                "display",
+                                               "screen",
                                                "dump mode",
                                                "custom settings",
                                                "Framewise version"};
@@ -419,7 +466,7 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
     r.set("Framewise version", FRAMEWISE_VERSION);
 
     std::vector<std::string> texts;
-    if (auto table = BuildDumpTable(mainFolder)) {
+    if (auto table = BuildDumpTable(mainFolder, nullptr, dumpPlaces(game))) {
         const DumpFolder folder(mainFolder, game);
         for (const auto& row : table->rows)
             for (const auto& name : row) {
@@ -428,7 +475,14 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
             }
     }
     const RendererLines gl = rendererFromDumps(texts);
-    r.set("game version", gl.gameVersion);
+    std::string version = gl.gameVersion;
+    if (*game.versionCvar) {
+        const auto dump = ReadConsoleDump(DumpFolder(mainFolder, game), bench::kVersionDumpFile);
+        if (dump.status == DumpStatus::Present)
+            if (auto v = versionFromCvarDump(dump.text, game.versionCvar)) version = *v;
+    }
+    r.set("game version", version);
+    r.set("screen", gl.screen);
     r.set("GL vendor", gl.vendor);
     r.set("renderer", gl.renderer);
     r.set("GL version", gl.version);

@@ -24,11 +24,18 @@ struct RendererLines {
     std::optional<std::size_t> extensionsLength; // of the GL_EXTENSIONS text
     std::string extensionsHash;                  // FNV-1a 64 of that text, 16 hex digits
     std::string gameVersion; // "ioq3 1.36 ... linux-x86_64 Jan  8 2023", when a dump holds it
+    std::string screen;      // "windowed" or "full screen", as the last mode line says
 };
 
 // From the dumps' texts in order; the last block seen wins, as it measured the
 // last runs. Fields no dump holds stay empty.
 RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts);
+
+// The value of the engine's version cvar as it prints it alone
+// ("\"version\" is:\"ioq3 1.36 ...^7\"", colour codes taken out); nothing
+// when the text holds no such line.
+std::optional<std::string> versionFromCvarDump(const std::string& dumpText,
+                                               const std::string& cvar);
 
 // What the watcher measured while the game played, kept in the record under
 // these keys. A record without them (older, or the run was not watched) says

@@ -113,6 +113,11 @@ TEST_F(RunCommand, ChecksStopBeforeAnythingChanges) {
         {"no level", [](RunCommand& t) { t.choices.levels = {}; }, "! NO CONFIG FILES SELECTED !"},
         {"no resolution", [](RunCommand& t) { t.choices.resolutions = {}; },
          "! NO RESOLUTIONS SELECTED !"},
+        // Call of Duty's engine takes no custom mode: its scripts never ask for one.
+        {"a size of your own for a game of fixed modes",
+         [](RunCommand& t) { t.choices.extraSizes = {{1920, 1080}}; },
+         "ERROR: Call of Duty plays only the resolutions of its own list, not sizes of your "
+         "own.\r\nThe game was not started."},
         {"game program in another case",
          [](RunCommand& t) {
              fs::remove(t.game.root / "CoDMP.exe");

@@ -386,6 +386,23 @@ TEST(RunScripts, OpenArenaDumpsAreNamedSoItsCondumpTakesThem) {
     EXPECT_EQ(script.dumpFiles, (std::vector<std::string>{"FRWb_0_1.lo", "FRWb_0_2.lo"}));
 }
 
+// OpenArena's scripts print the engine's version cvar alone into a dump of its
+// own before the plays, whose dumps never hold it; the dump list does not name it.
+TEST(RunScripts, OpenArenaDumpsItsVersionApartBeforeThePlays) {
+    testing_support::TempDir dir;
+    auto c = choose({true, false, true, false}, {3}, 1, true, false, "bench1.dm_71");
+    const auto listed = bench::writeRunScripts(dir.folder(), c, {}, core::openArenaProfile());
+    for (const char* level : {"FRWb_cont_lo.cfg", "FRWb_cont_max.cfg"}) {
+        const auto lines = *core::readLines(dir.path() / level);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"clear", "version", "condump FRWb_version.txt",
+                                            "exec FRWb_master.cfg"}))
+            << level;
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"FRWb_3.lo", "FRWb_3.max"}));
+}
+
 // Each measured play names its own frame-time log before it starts, and the
 // warm-up play names one of its own, so it never overwrites a run's log.
 TEST(RunScripts, OpenArenaPlaysNameTheirFrameLogs) {
@@ -423,5 +440,60 @@ TEST(RunScripts, OpenArenaPlaysNameTheirFrameLogs) {
         EXPECT_EQ(bench::continuationScript(bench::Normal, c, ".txt").lines.size() +
                       2u,
                   script.lines.size());
+    }
+}
+
+// A size of the player's own is asked for through the engine's custom mode and
+// named by its size wherever a fixed mode stands by its number; a repeat of a
+// ticked mode's size plays once, as that mode.
+TEST(RunScripts, SizesOfYourOwnPlayAfterTheModesThroughTheCustomMode) {
+    for (bool three : {true, false}) {
+        SCOPED_TRACE(three ? "three per dump" : "one per dump");
+        auto c = choose({true, false, false, false}, {6}, 1, three, false);
+        c.extraSizes = {{1920, 1080}, {1024, 768}, {2560, 1440}};
+        const auto master = bench::masterScriptLines(c);
+        const std::string bench1920 =
+            "Set bench1920x1080 \"r_mode -1; r_customwidth 1920; r_customheight 1080;wait;"
+            "vid_restart; clear; wait; wait; wait; wait; vstr bench1920x1080a1\"";
+        EXPECT_NE(std::find(master.begin(), master.end(), bench1920), master.end());
+        EXPECT_EQ(master.back(), "vstr bench6");
+        const std::string done = three ? "Set done1920x1080 \"vstr dump1920x1080; vstr bench2560x1440\""
+                                       : "Set done1920x1080 \"vstr dump1920x1080_1; Clear; vstr bench2560x1440\"";
+        EXPECT_NE(std::find(master.begin(), master.end(), done), master.end());
+        const std::vector<std::string> dumps =
+            three ? std::vector<std::string>{"FRWb_6.lo", "FRWb_1920x1080.lo", "FRWb_2560x1440.lo"}
+                  : std::vector<std::string>{"FRWb_6_1.lo", "FRWb_1920x1080_1.lo", "FRWb_2560x1440_1.lo"};
+        EXPECT_EQ(bench::dumpFileNames(c), dumps);
+        platform::LocalTime t{2026, 12, 4, 19, 30, 5, "Friday, December 04, 2026", "PM"};
+        const auto record = bench::runRecordLines(c, "", t);
+        EXPECT_EQ(std::vector<std::string>(record.begin() + 4, record.begin() + 8),
+                  (std::vector<std::string>{"3", "1024x768", "1920x1080", "2560x1440"}));
+    }
+}
+
+TEST(RunScripts, SizesOfYourOwnAreReadWithinTheirBounds) {
+    struct Case {
+        const char* text;
+        std::vector<bench::ScreenSize> sizes;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"1920x1080", {{1920, 1080}}, false},
+        {" 1920X1080 ,2560x1440,, 1920x1080", {{1920, 1080}, {2560, 1440}}, false},
+        {"320x200 7680x4320", {{320, 200}, {7680, 4320}}, false},
+        {"319x200", {}, true},
+        {"7681x4320", {}, true},
+        {"1920x", {}, true},
+        {"01920x1080", {}, true},
+        {"99999999999x1080", {}, true},
+        {"1920x1080;quit", {}, true},
+        {"800x600 1024x600 1280x720 1366x768 1920x1080", {}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<bench::ScreenSize> sizes{{1, 1}};
+        const auto wrong = bench::readExtraSizes(c.text, sizes);
+        EXPECT_EQ(wrong.has_value(), c.wrong) << c.text;
+        EXPECT_EQ(sizes, c.sizes) << c.text;
     }
 }

@@ -905,6 +905,70 @@ TEST(CliCycle, AControlInTheCommentIsShownByResults) {
 // OpenArena writes below the player's home folder: copies of the tool that share
 // one home take turns there, while players with homes of their own share the
 // install freely. The refusal speaks of OpenArena.
+// A player's own screen size: OpenArena plays it through its custom mode and the
+// report's line names the size the engine's mode line gives; Call of Duty, whose
+// engine takes no custom mode, refuses the same --res before anything is written.
+TEST(CliCycle, OpenArenaRunsSizesOfYourOwnAndCallOfDutyRefusesThem) {
+    for (bool onePerDump : {false, true}) {
+        SCOPED_TRACE(onePerDump ? "one per dump" : "three per dump");
+        Install in;
+        const fs::path oa = in.tmp.path() / "openarena";
+        const fs::path home = in.tmp.path() / "home";
+        const fs::path write = home / "baseoa";
+        writeFile(oa / "baseoa" / "pak0.pk3", "pak");
+        fs::copy_file(GAMESIM_PROGRAM, oa / "openarena");
+        writeFile(oa / "gamesim.ini", "--profile=openarena\n--windowed\n");
+        const std::string config = "seta r_mode \"6\"\nseta r_customwidth \"1600\"\n";
+        writeFile(write / "q3config.cfg", config);
+        writeFile(write / "demos" / "bench1.dm_71", std::string(4096, 'd'));
+        writeFile(write / "demos" / "bench1.fps", kFigures);
+
+        auto o = in.cli("run --game '" + oa.string() + "' --fs-homepath '" + home.string() +
+                        "' --levels normal --res 640x480,1920x1080,1366X768 --yes --wait" +
+                        (onePerDump ? " --one-per-dump" : ""));
+        ASSERT_EQ(o.status, cli::kOk) << o.err;
+        EXPECT_EQ(readFile(write / "q3config.cfg"), config);
+        const auto reports = in.archived();
+        ASSERT_EQ(reports.size(), 1u);
+        const std::string report = readFile(in.archive() / reports[0]);
+        EXPECT_TRUE(has(report, "RESOLUTIONS RUN:  640x480 1920x1080 1366x768 \r\n")) << report;
+        EXPECT_TRUE(has(report, "\r\n(1920x1080)  ")) << report;
+        EXPECT_TRUE(has(report, "\r\n (1366x768)  ")) << report;
+        // What measured it: the game, its version from the dump of its own, the
+        // screen its mode lines name; none of the tool's files left behind.
+        auto system = results::readSystemRecord((in.archive() / reports[0]).string());
+        ASSERT_TRUE(system);
+        EXPECT_EQ(*system->find("game"), "OpenArena");
+        EXPECT_EQ(*system->find("game version"), "gamesim 1.2 sim-x86 win-x86 Dec  4 2026");
+        EXPECT_EQ(*system->find("screen"), "windowed");
+        EXPECT_EQ(*system->find("resolutions"), "640x480, 1920x1080, 1366x768");
+        for (const auto& n : testing_support::namesIn(write))
+            EXPECT_NE(n.rfind("FRWb_", 0), 0u) << n << " was left behind";
+        auto json = in.cli("report " + reports[0] + " --json");
+        EXPECT_EQ(json.status, cli::kOk) << json.err;
+        EXPECT_TRUE(has(json.out, "\"width\": 1920, \"height\": 1080") ||
+                    has(json.out, "\"width\": \"1920\", \"height\": \"1080\""))
+            << json.out;
+    }
+    struct Case {
+        const char* res;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"1920x1080", "\"1920x1080\" is not one of the resolutions 320x240, "},
+        {"640x480,hd", "--res: \"hd\" is not one of the resolutions"},
+    };
+    for (const auto& c : refused) {
+        Install in;
+        auto o = in.cli("run " + in.gameArg() + " --levels normal --res " + c.res + " --yes");
+        EXPECT_EQ(o.status, cli::kBadOptions) << c.res;
+        EXPECT_TRUE(has(o.err, c.says)) << o.err;
+        for (const auto& n : testing_support::namesIn(in.game.main()))
+            EXPECT_NE(n.rfind("FRWb_", 0), 0u) << n;
+        EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
+    }
+}
+
 TEST(CliCycle, OpenArenaIsGuardedInTheHomeFolderItWritesInNotInTheSharedInstall) {
     Install a, b;
     const fs::path oa = a.tmp.path() / "openarena";

@@ -1,10 +1,12 @@
 // The scripts RUN writes, played through by the stand-in game.
 #include "bench/levels.h"
 #include "bench/run_files.h"
+#include "bench/run_record.h"
 #include "bench/script_chain.h"
 #include "core/frame_times.h"
 #include "game.h"
 #include "results/dumps.h"
+#include "results/report.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -311,5 +313,67 @@ TEST(GameSimChain, OpenArenaRunsEachWriteTheirOwnFrameLog) {
         // The engine archives the cvar: the tool's restore must take it out again.
         EXPECT_NE(readFile(main / "q3config.cfg").find("seta cl_timedemoLog \""),
                   std::string::npos);
+    }
+}
+
+// Sizes of the player's own on an engine that takes a custom mode: the chain
+// asks for each through r_mode -1, and the report names every line with the size
+// the engine's own mode line gives, in both dump modes, after the fixed modes.
+TEST(GameSimChain, OpenArenaSizesOfYourOwnReportTheEnginesModeLine) {
+    for (bool three : {true, false}) {
+        SCOPED_TRACE(three ? "three per dump" : "one per dump");
+        testing_support::TempDir dir;
+        Options oa;
+        oa.openArena = true;
+        oa.windowed = true;
+        oa.homePath = (dir.path() / "home").string();
+        const auto main = dir.path() / "home" / "baseoa";
+        testing_support::writeFile(main / "demos" / "bench1.dm_71", std::string(40000, 'd'));
+        auto c = choices({true, false, false, true}, {3}, 2, three);
+        c.demoEntries = {"bench1.dm_71"};
+        c.extraSizes = {{1920, 1080}, {1366, 768}, {640, 480}}; // the last is mode 3 again
+        const std::string mainText = main.string() + "/";
+        const auto listed = bench::writeRunScripts(mainText, c, {}, core::openArenaProfile());
+        platform::LocalTime t{2026, 12, 12, 13, 30, 0, "Saturday, December 12, 2026", "PM"};
+        ASSERT_TRUE(bench::writeRunRecord(mainText, c, "own sizes", t));
+        Game game(dir.path() / "oa", oa);
+        game.start("openarena +exec " + bench::levelFileName(bench::Normal));
+        ASSERT_EQ(game.run(), Outcome::Quit) << game.console().dumpText();
+
+        // Each size once, named by its size; the fixed mode by its number.
+        for (const char* name : {"FRWb_1920x1080", "FRWb_1366x768", "FRWb_3"}) {
+            const std::string dump = std::string(name) + (three ? "" : "_1") + ".lo";
+            EXPECT_NE(std::find(listed.begin(), listed.end(), dump), listed.end()) << dump;
+        }
+        EXPECT_EQ(listed.size(), (three ? 3u : 6u) * 2);
+
+        testing_support::ScriptedDialogs dialogs;
+        const auto report = results::compileReport(mainText, dialogs, core::openArenaProfile());
+        ASSERT_EQ(report.cannotCompile, "");
+        EXPECT_EQ(report.outcome, core::Outcome::Done) << report.text;
+        EXPECT_NE(report.text.find("RESOLUTIONS RUN:  640x480 1920x1080 1366x768 \r\n"),
+                  std::string::npos)
+            << report.text;
+        ASSERT_EQ(report.dumps.settings.size(), 6u);
+        for (const auto& setting : report.dumps.settings) {
+            const std::string text = readFile(main / (setting.runs.front().dump + ".txt"));
+            const auto mode = text.find("MODE: ");
+            ASSERT_NE(mode, std::string::npos);
+            const std::string line = text.substr(mode, text.find('\n', mode) - mode);
+            const std::string size = setting.resolution.width + "x" + setting.resolution.height;
+            // The engine's mode line names the same size as the report's line.
+            EXPECT_EQ(line.find(setting.resolution.width + " x " + setting.resolution.height),
+                      line.find(", ") + 2)
+                << line;
+            EXPECT_NE(report.text.find(results::resolutionLabel(setting.resolution)),
+                      std::string::npos);
+            const bool custom = setting.runs.front().dump.find('x') != std::string::npos;
+            EXPECT_EQ(line.starts_with("MODE: -1, "), custom) << line;
+            EXPECT_NE(line.find("windowed"), std::string::npos);
+            if (custom)
+                EXPECT_EQ(setting.runs.front().dump.substr(5, size.size()), size);
+        }
+        EXPECT_NE(report.text.find("\r\n(1920x1080) "), std::string::npos) << report.text;
+        EXPECT_NE(report.text.find("\r\n (1366x768) "), std::string::npos) << report.text;
     }
 }

@@ -229,4 +229,42 @@ TEST_F(OpenArenaWindow, RunWritesInTheChosenHomeFolderAndTheChoiceIsRemembered) 
     EXPECT_FALSE(fs::exists(home / ".openarena"));
 }
 
+// The sizes of the player's own: a field on the Advanced tab for OpenArena only,
+// read at RUN into the scripts; a word that is no size is refused before any file
+// is written.
+TEST_F(OpenArenaWindow, SizesOfYourOwnAreAskedForOpenArenaOnlyAndReachTheScripts) {
+    rememberGame();
+    ASSERT_TRUE(window->Form_Load());
+    EXPECT_TRUE(get("ExtraSizesFrame")->isHidden());
+
+    rememberOpenArena();
+    const fs::path write = home / ".openarena" / "baseoa";
+    writeFile(write / "q3config.cfg", "seta name player\n");
+    window = std::make_unique<Framewise_Form1>(
+        WindowServices{dialogs, registry, launcher, shell, clock, keys, appFolder});
+    ASSERT_TRUE(window->Form_Load());
+    EXPECT_FALSE(get("ExtraSizesFrame")->isHidden());
+    writeFile(appFolder + "user1.ini", crlf({"E04F32BC300"})); // the warning was seen
+
+    get<QLineEdit>("ExtraSizes")->setText("1920x1080, hd");
+    dialogs.expectMessage("Resolutions of your own: \"hd\" is not a size from 320x200 to "
+                          "7680x4320, such as 1920x1080.\r\n\r\nNothing was changed and the "
+                          "game was not started.");
+    get<QPushButton>("RUN")->click();
+    EXPECT_TRUE(launcher.calls.empty());
+    for (const auto& name : namesIn(write))
+        EXPECT_NE(name.rfind("FRWb_", 0), 0u) << name;
+
+    get<QLineEdit>("ExtraSizes")->setText("1920x1080, 2560x1440");
+    dialogs.expectInput("No Comment");
+    get<QPushButton>("RUN")->click();
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    const std::string list = readFile(write / "FRWb_condump_list.ini");
+    EXPECT_NE(list.find("FRWb_1920x1080.lo\r\nFRWb_2560x1440.lo\r\n"), std::string::npos) << list;
+    const std::string master = readFile(write / "FRWb_master.cfg");
+    EXPECT_NE(master.find("\"r_mode -1; r_customwidth 2560; r_customheight 1440;wait;"),
+              std::string::npos)
+        << master;
+}
+
 } // namespace

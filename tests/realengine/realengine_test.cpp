@@ -217,7 +217,7 @@ struct EngineLog {
 EngineLog readLog(const std::string& log) {
     static const std::regex result(
         R"(^(\d+) frames \d+\.\d seconds (\d+\.\d) fps [\d.]+/[\d.]+/([\d.]+)/[\d.]+ ms)");
-    static const std::regex mode(R"(^MODE: \d+, (\d+) x (\d+) )");
+    static const std::regex mode(R"(^MODE: -?\d+, (\d+) x (\d+) )");
     EngineLog out;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
@@ -474,6 +474,58 @@ TEST_F(RealEngine, WholeBenchmarkReportsTheEnginesFiguresAndGivesTheConfigBack) 
         for (const auto& entry : fs::directory_iterator(game))
             EXPECT_NE(entry.path().filename().string().rfind("FRWb_", 0), 0u)
                 << entry.path() << " was left behind";
+    }
+}
+
+// A size of the player's own, played through the engine's custom mode: the
+// report's line names the size the engine's own mode line gives, in both dump
+// modes, and the player's configuration comes back without the custom size.
+TEST_F(RealEngine, SizeOfYourOwnIsPlayedInTheCustomModeAndReportedAsTheEngineSetIt) {
+    for (bool onePerDump : {false, true}) {
+        SCOPED_TRACE(onePerDump ? "one per dump" : "three per dump");
+        const fs::path home = freshHome(onePerDump ? "own1" : "own3");
+        const fs::path game = home / ".openarena" / "baseoa";
+        fs::create_directories(game / "demos");
+        fs::copy_file(kCachedDemo, game / "demos" / kDemoEntry);
+        writeFile(game / "q3config.cfg", kPlayerConfig);
+        std::vector<std::string> args{"run",      "--game", kEngine.string(), "--demo",
+                                      "frwdemo",  "--levels", "normal",       "--res",
+                                      "320x240,480x270", "--runs", "1",       "--yes",
+                                      "--wait"};
+        if (onePerDump) args.push_back("--one-per-dump");
+        const Cli cli = runCli(home, args);
+        const fs::path logFile = game / "qconsole.log";
+        ASSERT_EQ(cli.status, 0) << cli.out << cli.err << "\nsee " << logFile;
+
+        const std::string logText = readFile(logFile);
+        const EngineLog log = readLog(logText);
+        EXPECT_NE(logText.find("MODE: -1, 480 x 270 "), std::string::npos) << "see " << logFile;
+        const auto lines = reportLines(cli.out);
+        ASSERT_EQ(lines.size(), 2u) << cli.out;
+        EXPECT_EQ(lines[0].size, "320x240") << cli.out;
+        EXPECT_EQ(lines[1].size, "480x270") << cli.out;
+        // The engine's mode lines from the scripts' first size on (the game's start
+        // shows the player's own mode first) name the sizes of the lines in order.
+        std::vector<std::string> played;
+        auto first = std::find(log.modes.begin(), log.modes.end(), "320x240");
+        for (auto m = first; m != log.modes.end(); ++m)
+            if (played.empty() || played.back() != *m) played.push_back(*m);
+        EXPECT_EQ(played, (std::vector<std::string>{"320x240", "480x270"})) << "see " << logFile;
+        EXPECT_NE(cli.out.find("RESOLUTIONS RUN:  320x240 480x270 "), std::string::npos) << cli.out;
+        // The record names the engine's version from the dump of its version cvar
+        // (the console that showed it at start is cleared before the plays) and
+        // the windowed screen the mode lines name.
+        std::optional<results::SystemRecord> system;
+        for (const auto& entry : fs::directory_iterator(home / "Framewise" / "User Results"))
+            if (results::isSystemRecordName(entry.path().filename().string()))
+                system = results::parseSystemRecord(readFile(entry.path()));
+        ASSERT_TRUE(system) << "no system record beside the report";
+        const std::string version = *system->find("game version");
+        EXPECT_TRUE(version.starts_with("ioq3 ")) << version;
+        EXPECT_NE(logText.find("\"version\" is:\"" + version + "^7\""), std::string::npos)
+            << version << "\nsee " << logFile;
+        EXPECT_EQ(*system->find("screen"), "windowed");
+        EXPECT_EQ(readFile(game / "q3config.cfg"), kPlayerConfig);
     }
 }
 

@@ -277,3 +277,54 @@ TEST(SystemRecord, TheArchiveListsReportsNotTheRecordsBesideThem) {
               (std::vector<std::string>{resultsFolder(app) + "FRWb_120526_101500.txt",
                                         resultsFolder(app) + "FRWb_120426_193005.txt"}));
 }
+
+// The engine's version cvar printed alone, as the real engine and the stand-in
+// print it (the real one "the default" after a value it never changed), and the
+// screen the last mode line names.
+TEST(SystemRecord, VersionFromItsOwnDumpAndTheScreenFromTheModeLine) {
+    struct Case {
+        const char* dump;
+        std::optional<std::string> version;
+    };
+    const Case cases[] = {
+        {"]\\version\n\"version\" is:\"ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64 "
+         "Jan  8 2023^7\", the default\n",
+         "ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64 Jan  8 2023"},
+        {"\"version\" is:\"gamesim 1.2 sim-x86 win-x86 Dec  4 2026^7\" default:\"gamesim 1.2 "
+         "sim-x86 win-x86 Dec  4 2026^7\"\n",
+         "gamesim 1.2 sim-x86 win-x86 Dec  4 2026"},
+        {"\"version\" is:\"^1red^7 build\"\n", "red build"},
+        // The dump of the real engine: no colour codes, the line broken at the
+        // console's width.
+        {"\"version\" is:\"ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64\nJan  8 "
+         "2023\"\n",
+         "ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64 Jan  8 2023"},
+        {"\"version\" is:\"never closed\n", std::nullopt},
+        {"Unknown command \"version\"\n", std::nullopt},
+        {"\"versions\" is:\"1^7\"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(versionFromCvarDump(c.dump, "version"), c.version) << c.dump;
+
+    EXPECT_EQ(rendererFromDumps({readFile(kData + "engine_renderer_dump.txt")}).screen, "windowed");
+    EXPECT_EQ(rendererFromDumps({"MODE: 3, 640 x 480 windowed hz:N/A\n",
+                                 "MODE: -1, 1920 x 1080 fullscreen hz:60\n"})
+                  .screen,
+              "full screen");
+    EXPECT_EQ(rendererFromDumps({"116 frames, 2.4 seconds: 48.0 fps\n"}).screen, "");
+
+    // OpenArena's record takes the version from its own dump; Call of Duty, whose
+    // engine has no such cvar, reads none there.
+    testing_support::TempDir tmp;
+    const std::string main = tmp.folder();
+    writeFile(main + "FRWb_version.txt", cases[0].dump);
+    writeFile(main + "FRWb_condump_list.ini", "FRWb_3.lo\r\n");
+    writeFile(main + "FRWb_3.lo.txt", "MODE: 3, 640 x 480 fullscreen hz:N/A\n");
+    const auto oa = gatherSystemRecord(main, core::openArenaProfile(), "FRWb_120426_193005.txt");
+    EXPECT_EQ(*oa.find("game"), "OpenArena");
+    EXPECT_EQ(*oa.find("game version"), *cases[0].version);
+    EXPECT_EQ(*oa.find("screen"), "full screen");
+    const auto cod = gatherSystemRecord(main, core::codProfile(), "FRWb_120426_193005.txt");
+    EXPECT_EQ(*cod.find("game version"), "");
+}

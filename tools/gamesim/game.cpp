@@ -27,6 +27,7 @@ constexpr VideoMode kModes[] = {{320, 240},   {400, 300},   {512, 384},   {640, 
                                 {800, 600},   {960, 720},   {1024, 768},  {1152, 864},
                                 {1280, 1024}, {1600, 1200}, {2048, 1536}, {856, 480}};
 constexpr int kFallbackMode = 3;
+constexpr const char* kVersionLine = "gamesim 1.2 sim-x86 win-x86 Dec  4 2026";
 
 // The engine reads numbers the way atoi does: leading digits, 0 when there are none.
 long leadingInt(const std::string& text) {
@@ -198,6 +199,12 @@ Game::Game(const fs::path& gameFolder, Options options)
     registerVar("nextdemo", "", false, false);
     // The engine archives it, so a log asked for stays asked for in the config.
     if (options_.openArena) registerVar("cl_timedemoLog", "", true, false);
+    if (options_.openArena) {
+        registerVar("r_customwidth", "1600", true, true);
+        registerVar("r_customheight", "1024", true, true);
+        // What the engine printed first at start, kept in a cvar that stays.
+        registerVar("version", kVersionLine, false, false);
+    }
 }
 
 // ---- variables ----
@@ -253,7 +260,7 @@ void Game::applyLatched() {
 
 void Game::start(const std::string& commandLine) {
     // The engine's first line: name, version, platform and build date.
-    console_.print("gamesim 1.2 sim-x86 win-x86 Dec  4 2026\n");
+    console_.print(std::string(kVersionLine) + "\n");
     buffer_.append("exec " + configFile_ + "\n");
     execute();
     // "+" starts a command, outside quotes.
@@ -373,9 +380,20 @@ void Game::cmdBind(const std::vector<std::string>& args) {
 
 // ---- video and demos ----
 
+// The size r_mode asks for: a mode of the table, or, where the engine takes a
+// custom mode (OpenArena's), -1 for r_customwidth by r_customheight.
+std::optional<VideoMode> Game::askedMode(int mode) const {
+    if (mode == -1 && options_.openArena) {
+        const long w = varInt("r_customwidth"), h = varInt("r_customheight");
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+        return VideoMode{static_cast<int>(w), static_cast<int>(h)};
+    }
+    return videoMode(mode);
+}
+
 void Game::startRenderer() {
     int mode = static_cast<int>(varInt("r_mode"));
-    const auto asked = videoMode(mode);
+    const auto asked = askedMode(mode);
     const bool tooLarge =
         asked && options_.largestWidth > 0 &&
         (asked->width > options_.largestWidth || asked->height > options_.largestHeight);
@@ -384,7 +402,7 @@ void Game::startRenderer() {
         mode = kFallbackMode;
         findVar("r_mode")->value = std::to_string(mode);
     }
-    const VideoMode m = *videoMode(mode);
+    const VideoMode m = *askedMode(mode);
     const char* screen = options_.windowed ? "windowed" : "fullscreen";
     const std::string w = std::to_string(m.width), h = std::to_string(m.height);
     // The lines around the mode line as the engine prints them at every renderer
@@ -465,7 +483,7 @@ std::optional<double> Game::fixedFps(const fs::path& demoFile, const std::string
 
 double Game::modelFps(const std::string& demo, std::uintmax_t bytes) const {
     const VideoMode m =
-        videoMode(static_cast<int>(varInt("r_mode"))).value_or(kModes[kFallbackMode]);
+        askedMode(static_cast<int>(varInt("r_mode"))).value_or(kModes[kFallbackMode]);
     double fps = 160.0 * std::pow(640.0 * 480.0 / (double(m.width) * m.height), 0.55);
     fps *= 1.0 + 0.07 * std::clamp(varInt("r_picmip"), 0L, 3L);
     if (varInt("r_texturebits") == 16) fps *= 1.06;

@@ -117,6 +117,7 @@ class Game {
     void cmdDemo(const std::vector<std::string>& args);
     void cmdCondump(const std::vector<std::string>& args);
     void cmdQuit();
+    std::optional<VideoMode> askedMode(int mode) const;
     void startRenderer();
     void applyLatched();
     double modelFps(const std::string& demo, std::uintmax_t bytes) const;
