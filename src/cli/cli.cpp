@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "core/strings.h"
 
 #include "bench/levels.h"
 #include "bench/load_record.h"
@@ -92,11 +93,7 @@ std::string onPathWords() {
 
 constexpr const char* kWarningTitle = "COD CONFIG FILE WARNING";
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using core::lower;
 
 // Which game: where it is, which profile (empty: as the game shows), where it writes.
 struct GameOptions {
