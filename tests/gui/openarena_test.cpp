@@ -63,31 +63,32 @@ std::vector<std::string> codWordsIn(const std::string& where, const std::string&
 }
 
 // Every text a widget shows: its title, text, tooltip, tab texts and list items.
-std::vector<std::string> shownTexts(QWidget* top) {
-    std::vector<std::string> texts{top->windowTitle().toStdString()};
+// Each with the name of the widget that shows it.
+std::vector<std::pair<std::string, std::string>> shownTexts(QWidget* top) {
+    std::vector<std::pair<std::string, std::string>> texts{{"title", top->windowTitle().toStdString()}};
     QList<QWidget*> all = top->findChildren<QWidget*>();
     all.prepend(top);
     for (QWidget* w : all) {
         const std::string name = w->objectName().toStdString();
-        texts.push_back(name + " tooltip: " + w->toolTip().toStdString());
-        if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back(name + ": " + l->text().toStdString());
+        texts.push_back({name + " tooltip", w->toolTip().toStdString()});
+        if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back({name, l->text().toStdString()});
         if (auto* b = qobject_cast<QAbstractButton*>(w))
-            texts.push_back(name + ": " + b->text().toStdString());
+            texts.push_back({name, b->text().toStdString()});
         if (auto* g = qobject_cast<QGroupBox*>(w))
-            texts.push_back(name + ": " + g->title().toStdString());
+            texts.push_back({name, g->title().toStdString()});
         if (auto* t = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < t->count(); ++i)
-                texts.push_back(name + " tab: " + t->tabText(i).toStdString() + " " +
-                                t->tabToolTip(i).toStdString());
+                texts.push_back({name + " tab", t->tabText(i).toStdString() + " " +
+                                t->tabToolTip(i).toStdString()});
         if (auto* c = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < c->count(); ++i)
-                texts.push_back(name + " item: " + c->itemText(i).toStdString());
+                texts.push_back({name + " item", c->itemText(i).toStdString()});
         if (auto* list = qobject_cast<QListWidget*>(w))
             for (int i = 0; i < list->count(); ++i)
-                texts.push_back(name + " item: " + list->item(i)->text().toStdString());
+                texts.push_back({name + " item", list->item(i)->text().toStdString()});
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            texts.push_back(name + ": " + e->text().toStdString() + " " +
-                            e->placeholderText().toStdString());
+            texts.push_back({name, e->text().toStdString() + " " +
+                            e->placeholderText().toStdString()});
     }
     return texts;
 }
@@ -111,8 +112,8 @@ TEST_F(OpenArenaWindow, NoTextNamesCallOfDuty) {
 
     rememberOpenArena();
     ASSERT_TRUE(window->Form_Load());
-    for (const std::string& text : shownTexts(window.get()))
-        for (auto& f : codWordsIn("window", text))
+    for (const auto& [where, text] : shownTexts(window.get()))
+        for (auto& f : codWordsIn(where, text))
             found.push_back(f);
 
     // The flows, each as far as this install lets it go; whatever they say is kept.
