@@ -3,6 +3,7 @@
 // its command buffer taking a full buffer apart, alone and on the kept fuzz input
 // whose scripts exec each other: time must grow with what is taken, not its square.
 #include "bench/run_files.h"
+#include "core/game_profile.h"
 #include "game.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ struct LargestInstall {
         c.threePerDump = false;
         c.demoEntries = {"bench1.dm_2"};
         c.selectedDemo = 0;
-        dumps = bench::writeRunScripts((root / "MAIN").string() + "/", c, {}).size();
+        dumps = bench::writeRunScripts((root / "MAIN").string() + "/", c, {}, core::codProfile()).size();
     }
     ~LargestInstall() { fs::remove_all(root); }
     std::size_t dumps = 0;

@@ -29,7 +29,7 @@ void BM_WriteLargestRunFiles(benchmark::State& state) {
     platform::LocalTime time{2026, 12, 4, 19, 30, 5, "Friday, December 04, 2026", "PM"};
 
     for (auto _ : state) {
-        auto files = bench::writeScriptFiles(folder, choices, custom);
+        auto files = bench::writeScriptFiles(folder, choices, custom, core::codProfile());
         bool record = bench::writeRunRecord(folder, choices, "No Comment", time);
         if (!files.ok() || !record) state.SkipWithError("a file could not be written");
         benchmark::DoNotOptimize(files);

@@ -43,6 +43,9 @@
 namespace {
 
 constexpr const char* kCaption = "Framewise  v 1.0.0 Public Beta ";
+// Written for Call of Duty; another game's window names that game.
+constexpr const char* kAboutLine =
+    "Framewise is a Veltrix freeware application for automatic Call Of Duty benchmarks.";
 
 constexpr const char* kTipDetail =
     "These configuration files were set up to match Q3 benchmarking standards.  Each config file "
@@ -277,44 +280,24 @@ Framewise_Form1::Framewise_Form1(WindowServices s, QWidget* parent)
     buildAdvancedTab(pages[3]);
     buildAboutTab(pages[4]);
     SSTab1->setCurrentIndex(0);
+    // Until a game is located the window speaks as its first game, as it always has.
+    showGameWords(*core::gameProfiles().front());
     connectHandlers();
 }
 
 namespace {
-// The MAIN tab's two notes speak of Call of Duty; another game gets its own.
-constexpr const char* kCodVersionNote =
-    "*Framewise requires the 1.2 version of Call Of Duty Multiplay";
-constexpr const char* kCodDemoNote =
-    "*only one demo comes with CoD.  You can record new demos, or download new "
-    "demos others have recorded.  The single built in demo is not very long or "
-    "graphically harsh (about = to average play).  Benchmark results are a "
-    "product of the graphic intensity of the demo used.";
-
 // The notes whose words change with the game take the width the other
 // controls give them and never widen the window: it stays as wide at every start.
 void followWidth(QLabel* note) {
     note->setSizePolicy(QSizePolicy::Ignored, note->sizePolicy().verticalPolicy());
 }
 
-std::string versionNote(const core::GameProfile& game) {
-    if (&game == &core::codProfile()) return kCodVersionNote;
-    return std::string("*Framewise plays the demos with ") + game.gameName +
-           "'s own engine, as it is installed";
-}
-
-std::string demoNote(const core::GameProfile& game) {
-    if (&game == &core::codProfile()) return kCodDemoNote;
-    return std::string("*the demos are those of ") + game.gameName +
-           "'s install and of the folder it writes in.  You can record new demos, or download "
-           "new demos others have recorded.  Benchmark results are a product of the graphic "
-           "intensity of the demo used.";
-}
 } // namespace
 
 void Framewise_Form1::buildMainTab(QWidget* page) {
     auto* grid = new QGridLayout(page);
     Label10 =
-        label(page, "Label10", kCodVersionNote);
+        label(page, "Label10", "");
     paint(Label10, kRed);
     followWidth(Label10);
     grid->addWidget(Label10, 0, 0, 1, 2);
@@ -328,8 +311,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
         DemoList->setToolTip(q("Tallywise automatically scans your Demos folder to list any extra "
                                "demos you may have."));
         DemoList->setMinimumHeight(90);
-        Label13 = label(Frame3, "Label13",
-                        kCodDemoNote);
+        Label13 = label(Frame3, "Label13", "");
         paint(Label13, kBlue);
         Label13->setFont(narrowFont(Label13->font()));
         followWidth(Label13);
@@ -421,7 +403,7 @@ void Framewise_Form1::buildMainTab(QWidget* page) {
 void Framewise_Form1::buildCustomTab(QWidget* page) {
     auto* grid = new QGridLayout(page);
 
-    Frame6 = frame(page, "Frame6", "CoD Menu: Graphics");
+    Frame6 = frame(page, "Frame6", "");
     {
         auto* g = new QGridLayout(Frame6);
         Frame14 = frame(Frame6, "Frame14", "Texture Quality");
@@ -459,7 +441,7 @@ void Framewise_Form1::buildCustomTab(QWidget* page) {
     }
     grid->addWidget(Frame6, 0, 0);
 
-    Frame20 = frame(page, "Frame20", "CoD Menu: Performance");
+    Frame20 = frame(page, "Frame20", "");
     {
         auto* g = new QGridLayout(Frame20);
         Frame21 = frame(Frame20, "Frame21", "Model Detail");
@@ -534,7 +516,7 @@ void Framewise_Form1::buildCustomTab(QWidget* page) {
     Load_low = button(page, "Load_low", "Load Framewise Low");
     Load_Hi = button(page, "Load_Hi", "Load Framewise Hi");
     Load_Max = button(page, "Load_Max", "Load Framewise Max");
-    Load_Optimized = button(page, "Load_Optimized", "Load CoD Optimized");
+    Load_Optimized = button(page, "Load_Optimized", "");
     for (auto* b : {Load_low, Load_Hi, Load_Max, Load_Optimized})
         presets->addWidget(b);
     grid->addLayout(presets, 2, 0, 1, 2);
@@ -544,7 +526,7 @@ void Framewise_Form1::buildCustomTab(QWidget* page) {
 void Framewise_Form1::buildResultsTab(QWidget* page) {
     resultsPage = page;
     auto* grid = new QGridLayout(page);
-    Label3 = label(page, "Label3", "CoD Benchmark Results");
+    Label3 = label(page, "Label3", "");
     embolden(Label3, 12);
     grid->addWidget(Label3, 0, 0, 1, 4);
 
@@ -707,9 +689,7 @@ void Framewise_Form1::buildAboutTab(QWidget* page) {
         paint(l, kBlue);
         l->setCursor(linkCursor_);
     }
-    Label5 = label(page, "Label5",
-                   "Framewise is a Veltrix freeware application for automatic Call Of Duty "
-                   "benchmarks.");
+    Label5 = label(page, "Label5", kAboutLine);
     Command1 = button(page, "Command1", "Framewise Guide TextFile");
     demohelp = button(page, "demohelp", "ReadMe Textfile");
     Picture4 = picture(page, "Picture4", ":/framewise/picture4.ppm", "Framewise homepage");
@@ -776,17 +756,8 @@ bool Framewise_Form1::Form_Load() {
 void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
     folders_ = outcome.folders;
     folders_.dataFolder = dataFolder_;
-    // Call of Duty keeps the window's own title; another game is named in it.
     const core::GameProfile& game = folders_.profile();
-    otherGameDialogs_.reset();
-    if (&game == &core::codProfile()) {
-        setWindowTitle(q(kCaption));
-    } else {
-        otherGameDialogs_ = std::make_unique<core::GameNamedDialogs>(dialogs_, game);
-        setWindowTitle(toQt(std::string(kCaption) + "- " + game.gameName));
-    }
-    Label10->setText(toQt(versionNote(game)));
-    Label13->setText(toQt(demoNote(game)));
+    showGameWords(game);
     // The location frame says which game it holds.
     Frame2->setTitle(toQt(core::forGame(game, "Call Of Duty Location:")));
     UpdateCODLoc->setText(toQt(core::forGame(game, "UpdateCall Of Duty Folder/EXE Location")));
@@ -798,6 +769,18 @@ void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
         DemoList->addItem(toQt(demo));
     if (DemoList->count() > 0) DemoList->setCurrentRow(0);
     showWaitingRun();
+}
+
+void Framewise_Form1::showGameWords(const core::GameProfile& game) {
+    const auto& words = game.window;
+    setWindowTitle(toQt(std::string(kCaption) + words.titleSuffix));
+    Label10->setText(toQt(words.versionNote));
+    Label13->setText(toQt(words.demoNote));
+    Frame6->setTitle(toQt(words.graphicsMenu));
+    Frame20->setTitle(toQt(words.performanceMenu));
+    Load_Optimized->setText(toQt(words.loadOptimized));
+    Label3->setText(toQt(words.resultsHeading));
+    Label5->setText(toQt(core::forGame(game, kAboutLine)));
 }
 
 void Framewise_Form1::showWaitingRun() {

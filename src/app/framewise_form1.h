@@ -129,6 +129,8 @@ class Framewise_Form1 : public QWidget {
     void showWaitingRun(); // the line on MAIN and Compile Results while a run waits
     std::string chartModule_;
     void applyLocation(const locate::Outcome& outcome);
+    // Every text of the window that names the game, in this game's words.
+    void showGameWords(const core::GameProfile& game);
     void applyExcelPanel(const archive::ExcelPanel& panel);
 
     core::Dialogs& dialogs_;
@@ -142,12 +144,6 @@ class Framewise_Form1 : public QWidget {
     std::string dataFolder_;
     std::string programFolder_;
     core::GameFolders folders_;
-    // The dialogs of the flows that work on the game, in its own names.
-    core::GameNamedDialogs gameDialogs_{dialogs_, core::codProfile()};
-    std::unique_ptr<core::GameNamedDialogs> otherGameDialogs_;
-    core::Dialogs& gameDialogs() {
-        return otherGameDialogs_ ? static_cast<core::Dialogs&>(*otherGameDialogs_) : gameDialogs_;
-    }
     bool ended_ = false;
     QCursor linkCursor_;
 

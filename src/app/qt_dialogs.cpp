@@ -109,10 +109,11 @@ std::string QtDialogs::openFile(core::FileDialog which, const std::string& filte
         return last;
     }
     // The game's locator also takes the other games it knows: their program, or
-    // for a game told by its data, the folder holding that data.
+    // for a game told by its data, the folder holding that data. The filter given
+    // is the first game's.
     std::string filters = filter;
     for (const core::GameProfile* game : core::gameProfiles()) {
-        if (game == &core::codProfile()) continue;
+        if (game == core::gameProfiles().front()) continue;
         filters += std::string(";;") + game->gameName + ": its program";
         if (*game->homeFolder)
             filters += std::string(", or the folder holding ") + game->dataFolder;

@@ -1,4 +1,5 @@
 #include "archive/sheet_export.h"
+#include "core/strings.h"
 
 #include "bench/config_backup.h"
 #include "bench/run_record.h"
@@ -210,10 +211,7 @@ class SheetTypist {
     core::Outcome stoppedBy() const { return stoppedBy_; }
 
   private:
-    static std::string lower(std::string text) {
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    }
+    static std::string lower(std::string text) { return core::lower(std::move(text)); }
 
     // Spreadsheets complete a text typed into a cell from a longer text of the
     // column that begins with it, letter case aside ("960x720 " from the cell of

@@ -74,7 +74,8 @@ bool gameRunning(const core::GameFolders& folders) {
         std::string home;
         if (p.arguments.empty()) return true; // nothing to tell it by
         for (std::size_t i = 0; i + 1 < p.arguments.size(); ++i)
-            if (p.arguments[i] == "fs_homepath") home = p.arguments[i + 1];
+            if (*game.homePathCvar && p.arguments[i] == game.homePathCvar)
+                home = p.arguments[i + 1];
         if (home.empty()) home = p.home + platform::folderSeparator() + game.homeFolder;
         std::error_code ec;
         const auto data = std::filesystem::path(home) / game.dataFolder;

@@ -53,11 +53,11 @@ bool gameRunning(const core::GameFolders& folders);
 
 // One sentence for the end of a message: where the player's configuration is now.
 std::string whereYourConfigIs(const std::string& mainFolder,
-                              const core::GameProfile& game = core::codProfile());
+                              const core::GameProfile& game);
 
 // The refusal while the game runs; again names the button to press afterwards.
 std::string gameRunningMessage(const std::string& mainFolder, const std::string& again,
-                               const core::GameProfile& game = core::codProfile());
+                               const core::GameProfile& game);
 
 struct BackupResult {
     bool renewed = false; // config_mp.bak was made from config_mp.cfg now
@@ -67,7 +67,7 @@ struct BackupResult {
 // RUN, just before the game starts: a pending backup is kept as it is; otherwise
 // config_mp.cfg is copied to config_mp.bak and the backup marked pending.
 BackupResult secureBackup(const std::string& mainFolder,
-                          const core::GameProfile& game = core::codProfile());
+                          const core::GameProfile& game);
 
 enum class RestoreState {
     Restored,
@@ -91,8 +91,8 @@ struct RestoreResult {
 // failure leaves both files and the run as they were. When the run's files stay
 // (runStays, the export), the run is marked as given back; otherwise the caller
 // removes the run record next. The caller has checked that the game is not running.
-RestoreResult giveConfigBack(const std::string& mainFolder, bool runStays = false,
-                             const core::GameProfile& game = core::codProfile());
+RestoreResult giveConfigBack(const std::string& mainFolder, bool runStays,
+                             const core::GameProfile& game);
 
 // Marks the run's configuration as given back, for a run record that could not
 // be removed after its restore. False when the mark could not be written.

@@ -11,6 +11,6 @@ namespace bench {
 
 // The lines of the level's file for the game; custom is read only for the Custom level.
 std::vector<std::string> levelFileLines(Level level, const CustomSettings& custom,
-                                        const core::GameProfile& game = core::codProfile());
+                                        const core::GameProfile& game);
 
 } // namespace bench

@@ -33,7 +33,7 @@ std::vector<std::string> messageCatalog();
 // "CoDMP.exe +exec FRWb_<first chosen level>.cfg": the game's program, the home
 // folder the user gave it, and the first level file.
 std::string gameCommandLine(const RunChoices& choices,
-                            const core::GameFolders& folders = core::GameFolders{});
+                            const core::GameFolders& folders);
 
 // Called once the user has said to go ahead, before RUN changes anything: a run
 // still waiting for its results is saved (compiled into the archive) so that

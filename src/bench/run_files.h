@@ -18,11 +18,11 @@ struct ScriptFiles {
 // Stops at the first file that cannot be written.
 ScriptFiles writeScriptFiles(const std::string& mainFolder, const RunChoices& choices,
                              const CustomSettings& custom,
-                             const core::GameProfile& game = core::codProfile());
+                             const core::GameProfile& game);
 
 // The same, for callers that only want the dump list's names.
 std::vector<std::string> writeRunScripts(const std::string& mainFolder, const RunChoices& choices,
                                          const CustomSettings& custom,
-                                         const core::GameProfile& game = core::codProfile());
+                                         const core::GameProfile& game);
 
 } // namespace bench

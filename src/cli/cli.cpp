@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "core/strings.h"
 
 #include "bench/levels.h"
 #include "bench/load_record.h"
@@ -37,13 +38,64 @@ namespace cli {
 
 namespace {
 
+// What --game takes, in every game's words: "the folder of CoDMP.exe, or
+// OpenArena's program or the folder holding its baseoa" (short: "the folder of
+// CoDMP.exe, or an OpenArena program or install").
+std::string gameFolderWords(bool shortly) {
+    std::string words;
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        words += words.empty() ? "" : ", or ";
+        if (!*game->homeFolder)
+            words += std::string("the folder of ") + game->program;
+        else if (shortly)
+            words += std::string("an ") + game->gameName + " program or install";
+        else
+            words += std::string(game->gameName) + "'s program or the folder holding its " +
+                     game->dataFolder;
+    }
+    return words;
+}
+
+// The games that take a home folder of their own, and the option's words.
+std::string homePathHelp() {
+    std::string games, options, homes;
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        if (!*game->homePathCvar) continue;
+        games += (games.empty() ? "" : ", ") + std::string(game->gameName);
+        options += (options.empty() ? "" : ", ") + std::string(game->homePathCvar);
+        homes += (homes.empty() ? "~/" : ", ~/") + std::string(game->homeFolder);
+    }
+    return games + ": the home folder the game is to write in, handed to it as " + options +
+           " (default: the one the window remembers for its game, else the game's own, " +
+           homes + ")";
+}
+
+// "with or without .dm_2 (.dm_71)": the first game's demo extension, the others'
+// in brackets.
+std::string demoExtensionWords() {
+    std::string first, others;
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        const std::string extension = std::string(game->demoPattern).substr(1);
+        if (first.empty())
+            first = extension;
+        else
+            others += (others.empty() ? "" : ", ") + extension;
+    }
+    return others.empty() ? first : first + " (" + others + ")";
+}
+
+// The games found on the PATH when --profile names them alone.
+std::string onPathWords() {
+    std::string keys;
+    for (const core::GameProfile* game : core::gameProfiles())
+        if (*game->homeFolder) keys += (keys.empty() ? "" : ", ") + std::string(game->key);
+    return keys;
+}
+
+
 constexpr const char* kWarningTitle = "COD CONFIG FILE WARNING";
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using core::lower;
 
 // Which game: where it is, which profile (empty: as the game shows), where it writes.
 struct GameOptions {
@@ -281,7 +333,7 @@ class Command {
                  const bench::CustomSettings& custom, const std::optional<std::string>& comment);
 
     // The flows' texts with the chosen game's names.
-    const core::GameProfile* profile_ = &core::codProfile();
+    const core::GameProfile* profile_ = nullptr; // the game findGame found
     std::unique_ptr<core::GameNamedDialogs> named_;
     core::Dialogs& dialogs() { return named_ ? static_cast<core::Dialogs&>(*named_) : dialogs_; }
     std::string named(const char* text) const { return core::forGame(*profile_, text); }
@@ -299,14 +351,14 @@ std::optional<locate::SetUp> Command::findGame(const GameOptions& game, int& cod
     } else if (forced && *forced->homeFolder) {
         // A game installed for every user is found where its program is.
         auto onPath = platform::programFolderOnPath(forced->program);
-        folder = onPath.value_or("/usr/games/") + forced->program;
+        folder = onPath.value_or(forced->systemProgramFolder) + forced->program;
     } else if (auto known = locate::knownGameFolder(s_.appFolder, s_.registry)) {
         folder = known->gameFolder;
         windowsGame = !known->fromRegistry;
         if (known->fromRegistry) say("Using the game folder from the registry: " + folder);
     } else {
-        code = bad("No game folder is known: give --game DIR (the folder of CoDMP.exe, or an "
-                   "OpenArena program or install), or choose the game once in the window.");
+        code = bad("No game folder is known: give --game DIR (" + gameFolderWords(true) +
+                   "), or choose the game once in the window.");
         return std::nullopt;
     }
     std::error_code ec;
@@ -456,7 +508,7 @@ int Command::run(const RunOptions& o) {
         choices.selectedDemo = 0; // the window selects the first demo
         if (!o.demo.empty()) {
             std::string extension = profile_->demoPattern;
-            extension.erase(0, 1); // "*.dm_2"
+            extension.erase(0, 1); // the "*" of "*.dm_2"
             auto index = demoIndex(game->demos, o.demo, extension);
             if (!index) {
                 std::string names;
@@ -803,22 +855,19 @@ int run(const std::vector<std::string>& args, Services& s) {
                "wait for it and compile the results as Generate Results does.");
     auto gameOptions = [](CLI::App* cmd, GameOptions& g) {
         cmd->add_option("--game", g.path,
-                        "the game: the folder of CoDMP.exe, or OpenArena's program or the "
-                        "folder holding its baseoa; default: the one the window remembers, "
-                        "else the registry's");
+                        "the game: " + gameFolderWords(false) +
+                            "; default: the one the window remembers, else the registry's");
         cmd->add_option("--profile", g.profile,
-                        "the game's profile, when the game folder does not show it: cod or "
-                        "openarena (alone, openarena finds the program on the PATH)")
+                        "the game's profile, when the game folder does not show it: " +
+                            core::profileKeys(" or ") + " (alone, " + onPathWords() +
+                            " finds the program on the PATH)")
             ->check(CLI::IsMember(profileKeys(), CLI::ignore_case));
-        cmd->add_option("--fs-homepath", g.homePath,
-                        "OpenArena: the home folder the game is to write in, handed to it as "
-                        "fs_homepath (default: the one the window remembers for its game, else "
-                        "the game's own, ~/.openarena)");
+        cmd->add_option("--fs-homepath", g.homePath, homePathHelp());
     };
     gameOptions(runCmd, ro.game);
     runCmd->add_option("--demo", ro.demo,
-                       "the demo, with or without .dm_2 (.dm_71); default: the first in the "
-                       "demos folder");
+                       "the demo, with or without " + demoExtensionWords() +
+                           "; default: the first in the demos folder");
     runCmd->add_option("--levels", ro.levels, "detail levels: normal, high, max, custom")
         ->delimiter(',')
         ->capture_default_str();

@@ -37,6 +37,6 @@ struct WaitResult {
 WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFolder,
                        std::ostream& err, const WaitOptions& options,
                        const std::function<void()>& pause,
-                       const core::GameProfile& profile = core::codProfile());
+                       const core::GameProfile& profile);
 
 } // namespace cli

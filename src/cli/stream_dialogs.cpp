@@ -26,8 +26,8 @@ std::string cliWording(const std::string& windowText) {
          "you will need to run\r\nframewise-cli results to generate results."},
         {"When you press the GENERATE RESULTS button, your config",
          "When framewise-cli results compiles them, your config"},
-        {"CLICK on the ADVANCED TAB and relocate CoDMP.exe.",
-         "Give --game with the folder of CoDMP.exe."},
+        // The program's name follows, in the chosen game's words.
+        {"CLICK on the ADVANCED TAB and relocate ", "Give --game with the folder of "},
         {"press Generate Results", "run framewise-cli results"},
         {"Press Generate Results", "Run framewise-cli results"},
         {"press RUN", "run framewise-cli run"},

@@ -16,6 +16,11 @@ GameProfile makeCod() {
     p.watchedProgram = "CoDMP.exe";
     p.watchedFolder = "";
     p.homePathOption = "";
+    p.homePathCvar = "";
+    p.registryKey = "SOFTWARE\\Activision\\Call of Duty";
+    p.systemProgramFolder = "";
+    p.starterDataKey = "";
+    p.pathFileName = "CoD_path.ini";
     p.dataFolder = "MAIN";
     p.installCheck = "pak0.pk3";
     p.homeFolder = "";
@@ -26,6 +31,18 @@ GameProfile makeCod() {
     p.dumpExtension = "";
     p.modeMarker = "MODE:";
     p.resultLine = "<frames> frames, <time> seconds: <fps> fps";
+    p.window = {
+        "",
+        "*Framewise requires the 1.2 version of Call Of Duty Multiplay",
+        "*only one demo comes with CoD.  You can record new demos, or download new "
+        "demos others have recorded.  The single built in demo is not very long or "
+        "graphically harsh (about = to average play).  Benchmark results are a "
+        "product of the graphic intensity of the demo used.",
+        "CoD Menu: Graphics",
+        "CoD Menu: Performance",
+        "Load CoD Optimized",
+        "CoD Benchmark Results",
+    };
     // "seta r_lodscale" has always been written without a blank before its quote.
     p.levels = {
         {"seta com_maxfps ", {"1000", "1000", "1000"}},
@@ -80,6 +97,11 @@ GameProfile makeOpenArena() {
     p.watchedProgram = "ioquake3";
     p.watchedFolder = "/usr/lib/ioquake3/";
     p.homePathOption = "+set fs_homepath ";
+    p.homePathCvar = "fs_homepath";
+    p.registryKey = "";
+    p.systemProgramFolder = "/usr/games/";
+    p.starterDataKey = "FS_BASEPATH=";
+    p.pathFileName = "";
     p.dataFolder = "baseoa";
     p.installCheck = "pak0.pk3";
     p.homeFolder = ".openarena";
@@ -92,6 +114,17 @@ GameProfile makeOpenArena() {
     p.modeMarker = "MODE:";
     p.resultLine = "<frames> frames <time> seconds <fps> fps <min>/<avg>/<max>/<dev> ms";
     p.resultLineFrameTimes = true;
+    p.window = {
+        "- OpenArena",
+        "*Framewise plays the demos with OpenArena's own engine, as it is installed",
+        "*the demos are those of OpenArena's install and of the folder it writes in.  You can "
+        "record new demos, or download new demos others have recorded.  Benchmark results are "
+        "a product of the graphic intensity of the demo used.",
+        "OpenArena Menu: Graphics",
+        "OpenArena Menu: Performance",
+        "Load OpenArena Optimized",
+        "OpenArena Benchmark Results",
+    };
     // Archived into q3config.cfg by the engine: the configuration the tool gives
     // back afterwards drops it again.
     p.frameLogCvar = "cl_timedemoLog";
@@ -183,6 +216,19 @@ const GameProfile* profileByKey(const std::string& key) {
     for (const GameProfile* p : gameProfiles())
         if (key == p->key) return p;
     return nullptr;
+}
+
+std::string profileKeys(const std::string& separator) {
+    std::string keys;
+    for (const GameProfile* p : gameProfiles())
+        keys += (keys.empty() ? "" : separator) + p->key;
+    return keys;
+}
+
+const char* pathFileName() {
+    for (const GameProfile* p : gameProfiles())
+        if (*p->pathFileName) return p->pathFileName;
+    return "";
 }
 
 std::string forGame(const GameProfile& game, std::string text) {

@@ -53,7 +53,21 @@ struct GameProfile {
     const char* watchedFolder;
     // Command-line words that name where the game writes, when the user gave
     // that folder ("+set fs_homepath "); empty when the game has no such option.
+    // homePathCvar is the option's own word, as a running game's command line
+    // shows it to the tool that looks for the game's home.
     const char* homePathOption;
+    const char* homePathCvar;
+
+    // Where an install is found: the machine registry's key whose install path
+    // names it (empty: the game registers none); for a game the system's packages
+    // install, the folder of its program and the line of that program (a starter
+    // script) that names the folder holding the data (empty: none).
+    const char* registryKey;
+    const char* systemProgramFolder;
+    const char* starterDataKey;
+    // The file beside the tool that remembers the game folder (empty: the game
+    // is remembered in that of the first profile, which stored files rely on).
+    const char* pathFileName;
 
     // The game's data: the folder below the install folder that holds it, and
     // the file that shows the install is whole (found in that folder).
@@ -96,6 +110,20 @@ struct GameProfile {
     std::vector<LevelSetting> levels;       // between "unbindall" and the final exec
     std::vector<CustomSetting> customLevel; // the same for the Custom file
 
+    // The window's words for this game: what follows its caption in the title,
+    // MAIN's two notes, the Custom Config tab's two menus and its preset button,
+    // and the Results tab's heading.
+    struct WindowWords {
+        const char* titleSuffix;
+        const char* versionNote;
+        const char* demoNote;
+        const char* graphicsMenu;
+        const char* performanceMenu;
+        const char* loadOptimized;
+        const char* resultsHeading;
+    };
+    WindowWords window{};
+
     // The game's names in place of Call of Duty's, for texts written for that game.
     std::vector<std::pair<const char*, const char*>> names;
 };
@@ -110,6 +138,10 @@ const GameProfile& openArenaProfile();
 std::vector<const GameProfile*> gameProfiles();
 // The profile --profile names ("cod", "openarena"); nullptr for any other word.
 const GameProfile* profileByKey(const std::string& key);
+// Every profile's key in gameProfiles' order, joined by separator ("cod or openarena").
+std::string profileKeys(const std::string& separator);
+// The name of the file that remembers the game folder, whatever the game.
+const char* pathFileName();
 
 // A text written for Call of Duty, with this game's names.
 std::string forGame(const GameProfile& game, std::string text);

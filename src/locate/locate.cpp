@@ -31,16 +31,21 @@ std::optional<std::string> folderOf(const std::string& path) {
 }
 
 // The registered install path is the game folder itself; its terminating zero
-// and any trailing separator go.
+// and any trailing separator go. The games are asked in their order, and the
+// first that registered an install path gives it.
 std::string registryCandidate(platform::Registry& registry) {
-    auto value = registry.readLocalMachine(kRegistryKey, kRegistryValue);
     std::string text;
-    if (value.kind == platform::RegistryValue::Kind::Text) {
-        text = value.text;
-        auto zero = text.find('\0');
-        if (zero != std::string::npos) text.resize(zero);
-    } else if (value.kind == platform::RegistryValue::Kind::Number) {
-        text = std::to_string(value.number);
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        if (!*game->registryKey) continue;
+        auto value = registry.readLocalMachine(game->registryKey, kRegistryValue);
+        if (value.kind == platform::RegistryValue::Kind::Text) {
+            text = value.text;
+            auto zero = text.find('\0');
+            if (zero != std::string::npos) text.resize(zero);
+        } else if (value.kind == platform::RegistryValue::Kind::Number) {
+            text = std::to_string(value.number);
+        }
+        if (!text.empty()) break;
     }
     while (!text.empty() && separators().find(text.back()) != std::string::npos)
         text.pop_back();
@@ -134,7 +139,7 @@ std::string notInRegistryText() {
 core::Message confirmation(const std::string& candidate) {
     core::Message m;
     // The question names the game the folder holds.
-    const core::GameProfile& game = *recogniseGame(candidate).game;
+    const core::GameProfile& game = *recogniseGame(candidate, nullptr).game;
     m.text = core::forGame(game, "Is: \"" + candidate + platform::folderSeparator() + "\"" +
                                      kConfirmQuestion);
     m.title = core::forGame(game, kConfirmTitle);
@@ -147,11 +152,11 @@ core::Message confirmation(const std::string& candidate) {
 }
 
 std::optional<std::string> findPathFile(const std::string& appFolder) {
-    return platform::findIgnoringCase(appFolder, kPathFileName);
+    return platform::findIgnoringCase(appFolder, core::pathFileName());
 }
 
 std::string pathFileFor(const std::string& appFolder) {
-    return appFolder + findPathFile(appFolder).value_or(kPathFileName);
+    return appFolder + findPathFile(appFolder).value_or(core::pathFileName());
 }
 
 Outcome startUp(const std::string& appFolder, core::Dialogs& dialogs,
@@ -202,7 +207,7 @@ SetUp setUpGameFolder(const std::string& appFolder, core::Dialogs& dialogs) {
         asWritten.installFolder = withSeparator(*line);
         return setUpGame(appFolder, asWritten, dialogs);
     }
-    GameChoice choice = recogniseGame(*line);
+    GameChoice choice = recogniseGame(*line, nullptr);
     if (*choice.game->homePathOption) choice.homePath = rememberedHomePath(appFolder);
     return setUpGame(appFolder, choice, dialogs);
 }
@@ -210,7 +215,7 @@ SetUp setUpGameFolder(const std::string& appFolder, core::Dialogs& dialogs) {
 SetUp setUpGameFolderAt(const std::string& appFolder, const std::string& gameFolder,
                         core::Dialogs& dialogs) {
     if (gameFolder.empty()) return {};
-    return setUpGame(appFolder, recogniseGame(gameFolder), dialogs);
+    return setUpGame(appFolder, recogniseGame(gameFolder, nullptr), dialogs);
 }
 
 std::optional<std::string> chosenInstallFolder(const std::string& path) {
@@ -256,7 +261,7 @@ GameChoice recogniseGame(const std::string& path, const core::GameProfile* force
             }
         }
     }
-    if (!game) game = &core::codProfile();
+    if (!game) game = core::gameProfiles().front();
     choice.game = game;
     choice.installFolder = folder;
     if (!*game->homeFolder) return choice;
@@ -277,8 +282,8 @@ GameChoice recogniseGame(const std::string& path, const core::GameProfile* force
             }
         }
         for (const auto& line : lines) {
-            const std::string key = "FS_BASEPATH=";
-            if (line.rfind(key, 0) != 0) continue;
+            const std::string key = game->starterDataKey;
+            if (key.empty() || line.rfind(key, 0) != 0) continue;
             std::string value = line.substr(key.size());
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
@@ -291,8 +296,9 @@ GameChoice recogniseGame(const std::string& path, const core::GameProfile* force
         !platform::exactNamePresent(choice.installFolder, game->program)) {
         if (auto onPath = platform::programFolderOnPath(game->program))
             choice.programFolder = *onPath;
-        else if (platform::exactNamePresent("/usr/games/", game->program))
-            choice.programFolder = "/usr/games/";
+        else if (*game->systemProgramFolder &&
+                 platform::exactNamePresent(game->systemProgramFolder, game->program))
+            choice.programFolder = game->systemProgramFolder;
     }
     return choice;
 }

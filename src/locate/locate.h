@@ -13,8 +13,6 @@
 
 namespace locate {
 
-inline constexpr const char* kPathFileName = "CoD_path.ini";
-inline constexpr const char* kRegistryKey = "SOFTWARE\\Activision\\Call of Duty";
 inline constexpr const char* kRegistryValue = "InstallPath";
 inline constexpr const char* kFinderFilter = "CoDMP.exe (CoDMP.exe)";
 inline constexpr const char* kAlreadyRunning = "Already Running";
@@ -40,7 +38,7 @@ core::Message confirmation(const std::string& candidate);
 
 // The remembered path file as stored in appFolder, whatever its letter case.
 std::optional<std::string> findPathFile(const std::string& appFolder);
-// Where the remembered path is written: the existing file, else CoD_path.ini.
+// Where the remembered path is written: the existing file, else core::pathFileName().
 std::string pathFileFor(const std::string& appFolder);
 
 // What a locator flow leaves behind. When proceed is false the program ends.
@@ -75,7 +73,7 @@ SetUp setUpGameFolderAt(const std::string& appFolder, const std::string& gameFol
 // where its program is, and the home folder it is to write in.
 struct GameChoice {
     std::string installFolder;
-    const core::GameProfile* game = &core::codProfile();
+    const core::GameProfile* game = nullptr;
     std::string programFolder; // empty: the install folder
     std::string homePath;      // empty: the game's own default
 };
@@ -87,9 +85,9 @@ struct GameChoice {
 std::optional<std::string> chosenInstallFolder(const std::string& folder);
 
 // The game at path: a game's program, or an install folder (that of CoDMP.exe,
-// or the one holding baseoa). forced, when given, decides the game. A path that
-// shows no game is taken as a Call of Duty folder, whose checks then tell.
-GameChoice recogniseGame(const std::string& path, const core::GameProfile* forced = nullptr);
+// or the one holding baseoa). forced, when not null, decides the game. A path that
+// shows no game is taken as a folder of the first game, whose checks then tell.
+GameChoice recogniseGame(const std::string& path, const core::GameProfile* forced);
 
 // The game folder set-up for a chosen game; the remembered path file is not
 // read nor written.

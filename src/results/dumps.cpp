@@ -1,4 +1,5 @@
 #include "results/dumps.h"
+#include "core/strings.h"
 
 #include "bench/choices.h"
 #include "bench/run_record.h"
@@ -43,12 +44,7 @@ std::size_t findMarker(const std::string& text, std::string_view marker, std::si
     return std::string::npos;
 }
 
-std::string trimBlanks(const std::string& s) {
-    auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
+using core::trimBlanks;
 
 DumpReading skipped(std::string why) {
     DumpReading r;

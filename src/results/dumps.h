@@ -65,7 +65,7 @@ struct ConsoleDump {
 // dumps, and a directory scan for each of them cost far more than reading them.
 class DumpFolder {
   public:
-    explicit DumpFolder(std::string mainFolder, const core::GameProfile& game = core::codProfile());
+    explicit DumpFolder(std::string mainFolder, const core::GameProfile& game);
     const std::string& path() const { return folder_; }
     // The file the game wrote for the dump of this name.
     std::string fileName(const std::string& name) const { return name + extension_; }
@@ -95,7 +95,7 @@ std::string consoleText(std::string_view bytes);
 // is never opened.
 ConsoleDump ReadConsoleDump(const DumpFolder& folder, const std::string& name);
 ConsoleDump ReadConsoleDump(const std::string& mainFolder, const std::string& name,
-                            const core::GameProfile& game = core::codProfile());
+                            const core::GameProfile& game);
 
 struct Resolution {
     std::string width, height;
@@ -117,11 +117,11 @@ std::string resolutionLabel(const Resolution& r);
 // "<frames>" for a whole number, any other "<...>" for a number with points, and
 // the rest is literal.
 std::optional<std::string> resultLineFps(std::string_view line,
-                                         std::string_view shape = core::codProfile().resultLine);
+                                         std::string_view shape);
 
 // The fps texts of the dump's result lines in order, the first only or every one.
 std::vector<std::string> ExtractFpsValues(const std::string& dumpText, bool all,
-                                          std::string_view shape = core::codProfile().resultLine);
+                                          std::string_view shape);
 
 // How many result lines a dump must hold: one per dump, or one per run in the
 // mode that dumps a resolution's runs together. Nothing when the record gives no
@@ -133,7 +133,7 @@ std::optional<std::size_t> expectedResults(DumpMode mode, int runs);
 // count other than expected, more than can be averaged. Nothing when sound.
 std::optional<std::string> resultsFault(const std::vector<std::string>& figures,
                                         std::optional<std::size_t> expected, DumpMode mode,
-                                        std::string_view shape = core::codProfile().resultLine);
+                                        std::string_view shape);
 
 // An fps text right-aligned in five characters, then ", ".
 std::string valueField(const std::string& fps);

@@ -24,7 +24,7 @@ struct DumpProgress {
 
 // Nothing when mainFolder holds no readable dump list.
 std::optional<DumpProgress> dumpProgress(const std::string& mainFolder,
-                                         const core::GameProfile& game = core::codProfile());
+                                         const core::GameProfile& game);
 
 // The seconds of play one result line of the game's shape measured ("1300
 // frames, 27.4 seconds: 47.4 fps" gives 27.4); nothing for any other line.

@@ -1,4 +1,5 @@
 #include "results/report_chart.h"
+#include "core/strings.h"
 
 #include "results/archive_list.h"
 
@@ -254,12 +255,7 @@ std::string withoutWeekday(const std::string& time) {
     return time.substr(comma + 2);
 }
 
-std::string joined(const std::vector<std::string>& items, const char* between) {
-    std::string s;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        s += (i ? between : "") + items[i];
-    return s;
-}
+using core::joined;
 
 std::string fixedText(double v, int decimals) {
     char buf[64];

@@ -1,4 +1,5 @@
 #include "results/report_reader.h"
+#include "core/strings.h"
 
 #include "bench/run_record.h"
 #include "core/folders.h"
@@ -75,15 +76,8 @@ Lines splitReport(const std::string& bytes) {
     return out;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string trimBlanks(const std::string& s) {
-    auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+using core::startsWith;
+using core::trimBlanks;
 
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;

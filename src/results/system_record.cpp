@@ -1,4 +1,5 @@
 #include "results/system_record.h"
+#include "core/strings.h"
 
 #include "bench/load_record.h"
 #include "bench/run_record.h"
@@ -30,9 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+using core::startsWith;
 
 std::string hash64(const std::string& text) {
     std::uint64_t h = 14695981039346656037ull;
@@ -72,12 +71,7 @@ bool isVersionLine(const std::string& line) {
     return number && platform;
 }
 
-std::string joined(const std::vector<std::string>& items, const char* between) {
-    std::string s;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        s += (i ? between : "") + items[i];
-    return s;
-}
+using core::joined;
 
 class FlatJson {
   public:

@@ -65,7 +65,7 @@ TEST(Presets, PresetThenRunWithOnlyCustomWritesThatColumnsCustomFile) {
         choices.demoEntries = {"bench1.dm_2"};
         choices.selectedDemo = 0;
         testing_support::TempDir dir;
-        bench::writeRunScripts(dir.folder(), choices, bench::preset(c.which));
+        bench::writeRunScripts(dir.folder(), choices, bench::preset(c.which), core::codProfile());
         EXPECT_EQ(testing_support::readFile(
                       bench_test::dataPath(std::string("levels/") + c.customFixture)),
                   testing_support::readFile(dir.path() / "FRWb_custom.cfg"))

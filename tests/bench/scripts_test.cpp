@@ -60,7 +60,7 @@ TEST(RunScripts, WorkedExamplesAreWrittenByteForByte) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        auto names = bench::writeRunScripts(dir.folder(), c.choices, c.custom);
+        auto names = bench::writeRunScripts(dir.folder(), c.choices, c.custom, core::codProfile());
         bench_test::expectSameFiles(dir.path(), c.fixture);
         EXPECT_EQ(core::readLines(bench_test::dataPath(c.fixture) / bench::kDumpListFile), names)
             << c.fixture;
@@ -71,16 +71,16 @@ TEST(LevelFiles, FixedAndCustomLevelsMatchTheirTables) {
     auto lines = [](const std::string& rel) {
         return *core::readLines(bench_test::dataPath("levels/" + rel));
     };
-    EXPECT_EQ(lines("FRWb_lo.cfg"), bench::levelFileLines(bench::Normal, {}));
-    EXPECT_EQ(lines("FRWb_hi.cfg"), bench::levelFileLines(bench::High, {}));
-    EXPECT_EQ(lines("FRWb_max.cfg"), bench::levelFileLines(bench::Maximum, {}));
-    EXPECT_EQ(lines("custom_bare.cfg"), bench::levelFileLines(bench::Custom, bareCustom()));
+    EXPECT_EQ(lines("FRWb_lo.cfg"), bench::levelFileLines(bench::Normal, {}, core::codProfile()));
+    EXPECT_EQ(lines("FRWb_hi.cfg"), bench::levelFileLines(bench::High, {}, core::codProfile()));
+    EXPECT_EQ(lines("FRWb_max.cfg"), bench::levelFileLines(bench::Maximum, {}, core::codProfile()));
+    EXPECT_EQ(lines("custom_bare.cfg"), bench::levelFileLines(bench::Custom, bareCustom(), core::codProfile()));
 }
 
 TEST(LevelFiles, OnlyTheTickedLevelsAreWritten) {
     TempDir dir;
     bench::writeRunScripts(dir.folder(), choose({true, false, true, false}, {3}, 1, true, false),
-                           {});
+                           {}, core::codProfile());
     EXPECT_EQ(testing_support::readFile(bench_test::dataPath("levels/FRWb_lo.cfg")),
               testing_support::readFile(dir.path() / "FRWb_lo.cfg"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "FRWb_max.cfg"));
@@ -130,7 +130,7 @@ TEST(LevelFiles, CustomLinesFollowTheFirstSelectedOptionOfEachGroup) {
     for (const auto& c : cases) {
         CustomSettings s = bareCustom();
         c.set(s);
-        auto lines = bench::levelFileLines(bench::Custom, s);
+        auto lines = bench::levelFileLines(bench::Custom, s, core::codProfile());
         for (const auto& want : c.expected)
             EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
                 << c.name << ": " << want;
@@ -263,7 +263,7 @@ TEST(RunScripts, EveryChoiceMakesAChainThatWritesTheDumpListInOrder) {
             levels[static_cast<std::size_t>(l)] = c.levelMask & (1 << l);
         auto choices = choose(levels, c.modes, c.runs, c.threePerDump, c.loop);
         TempDir dir;
-        auto names = bench::writeRunScripts(dir.folder(), choices, {});
+        auto names = bench::writeRunScripts(dir.folder(), choices, {}, core::codProfile());
         std::string label = "levels " + std::to_string(c.levelMask) + " modes " +
                             std::to_string(c.modes.size()) + " runs " + std::to_string(c.runs) +
                             (c.threePerDump ? " con3" : " con1") + (c.loop ? " loop" : "");
@@ -275,7 +275,7 @@ TEST(RunScripts, EveryChoiceMakesAChainThatWritesTheDumpListInOrder) {
         ChainWalker walker(dir.path());
         // A loop never leaves the first level: follow it over two passes of its dumps.
         const std::size_t cap = c.loop ? 2 * perLevel : names.size() + 1;
-        walker.run(bench::gameCommandLine(choices), cap);
+        walker.run(bench::gameCommandLine(choices, core::GameFolders{}), cap);
         EXPECT_EQ(std::vector<std::string>{}, walker.problems) << label;
         if (c.loop) {
             EXPECT_FALSE(walker.quit) << label;
@@ -307,14 +307,14 @@ TEST(RunScripts, CommandLineStartsTheFirstTickedLevel) {
     for (const auto& c : cases) {
         RunChoices choices;
         choices.levels = c.levels;
-        EXPECT_EQ(c.line, bench::gameCommandLine(choices));
+        EXPECT_EQ(c.line, bench::gameCommandLine(choices, core::GameFolders{}));
     }
 }
 
 TEST(RunScripts, AllLevelsOnePerDumpListsTwentyFourDumps) {
     TempDir dir;
     auto names = bench::writeRunScripts(
-        dir.folder(), choose({true, true, true, true}, {4, 11}, 3, false, false), {});
+        dir.folder(), choose({true, true, true, true}, {4, 11}, 3, false, false), {}, core::codProfile());
     ASSERT_EQ(24u, names.size());
     EXPECT_EQ("FRWb_4_1.lo", names.front());
     EXPECT_EQ("FRWb_11_3.cus", names.back());

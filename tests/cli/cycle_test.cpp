@@ -16,6 +16,7 @@
 #include "results/messages.h"
 #include "results/report_chart.h"
 #include "support/fakes.h"
+#include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -32,32 +33,25 @@
 #include <unistd.h>
 
 using testing_support::readFile;
+using testing_support::waitFor;
 using testing_support::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kData = FRAMEWISE_RESULTS_DATA;
-const std::string kWorked = "FRWb_120426_193005.txt";
-const std::string kClosing =
-    "CODconfig.bak has been restored to CODconfig.cfg\n\nAll Framewise related files have "
-    "been removed from your CallOfDuty Directory.";
-// One figure per play: a warm-up (99.9) and three runs per resolution, the
-// worked example's.
-const char* kFigures = "99.9 48.0 47.4 47.8 99.9 35.2 35.8 35.5\n"
-                       "99.9 40.5 41.5 41.0 99.9 30.1 30.4 30.2\n";
+const std::string& kWorked = testing_support::worked::kReportName;
+using testing_support::worked::kFigures;
+// The worked example's closing message as standard error prints it: lines end
+// with a line feed alone.
+const std::string kClosing = [] {
+    std::string text;
+    for (char c : testing_support::worked::kClosing)
+        if (c != '\r') text += c;
+    return text;
+}();
 // The worked example's choices.
 const std::string kChoices = "--levels normal,high --res 640x480,1024x768";
-
-bool waitFor(const std::function<bool()>& done,
-             std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 struct Outcome {
     int status = -1;

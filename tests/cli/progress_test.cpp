@@ -83,7 +83,7 @@ TEST(ProgressLine, WeighsTheMeasuredPlayTimesOfTheSettingsToCome) {
     writeFile(tmp.path() / "FRWb_3.lo", dump(10, 3));
     writeFile(tmp.path() / "FRWb_6.lo", dump(20, 3));
     writeFile(tmp.path() / "FRWb_3.hi", dump(15, 3));
-    auto p = results::dumpProgress(tmp.folder());
+    auto p = results::dumpProgress(tmp.folder(), core::codProfile());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->played, (std::vector<std::optional<double>>{30.0, 60.0, 45.0, std::nullopt}));
     // 150 s so far: 135 s of play, 5 s around each dump. FRWb_6.hi: 60 s as at
@@ -142,7 +142,7 @@ TEST(WaitForGame, ShowsEveryNewDumpUntilTheGameEnds) {
         cli::WaitOptions options;
         options.terminal = terminal;
         auto result =
-            cli::waitForGame(game, bench.tmp.folder(), err, options, [&] { bench.next(); });
+            cli::waitForGame(game, bench.tmp.folder(), err, options, [&] { bench.next(); }, core::codProfile());
 
         EXPECT_TRUE(result.gameEnded);
         EXPECT_EQ(std::make_pair(result.last.written, result.last.total), std::make_pair(std::size_t{3}, std::size_t{3}));
@@ -173,7 +173,7 @@ TEST(WaitForGame, GivesUpWhenNoNewDumpComesAndLeavesTheGameRunning) {
     cli::WaitOptions options;
     options.stallFloor = 100ms;
     auto result = cli::waitForGame(game, bench.tmp.folder(), err, options,
-                                   [] { std::this_thread::sleep_for(10ms); });
+                                   [] { std::this_thread::sleep_for(10ms); }, core::codProfile());
     EXPECT_FALSE(result.gameEnded);
     EXPECT_EQ(std::make_pair(result.last.written, result.last.total), std::make_pair(std::size_t{1}, std::size_t{3}));
     EXPECT_GT(looks, 1);

@@ -7,6 +7,7 @@
 #include "results/dumps.h"
 #include "results/make_results.h"
 #include "support/fakes.h"
+#include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,16 @@
 #include <thread>
 
 using testing_support::readFile;
+using testing_support::waitFor;
 using testing_support::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kData = FRAMEWISE_RESULTS_DATA;
-const std::string kReportName = "FRWb_120426_193005.txt";
-const std::string kClosing =
-    "CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nAll Framewise "
-    "related files have been removed from your CallOfDuty Directory.";
-// One figure per play in the order the plays start; each resolution has a warm-up
-// play (99.9) before its three measured runs. These are the worked example's.
-const char* kFigures = "99.9 48.0 47.4 47.8 99.9 35.2 35.8 35.5\n"
-                       "99.9 40.5 41.5 41.0 99.9 30.1 30.4 30.2\n";
-
-bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using testing_support::worked::kClosing;
+using testing_support::worked::kFigures;
+using testing_support::worked::kReportName;
 
 struct Cycle {
     testing_support::TempDir tmp;

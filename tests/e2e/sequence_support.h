@@ -90,14 +90,7 @@ inline std::string describe(const std::vector<Step>& steps) {
     return text;
 }
 
-inline bool waitFor(const std::function<bool()>& done, int seconds = 60) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
+using testing_support::waitFor;
 
 // Answers every dialog as the step wants and keeps every message text.
 class PlayerDialogs : public core::Dialogs {

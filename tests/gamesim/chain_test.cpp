@@ -117,7 +117,7 @@ TEST(GameSimChain, EveryChoiceRunsToQuitAndWritesExactlyTheListedDumps) {
         testing_support::TempDir dir;
         auto install = testing_support::makeGameInstall(dir.path());
         const auto listed =
-            bench::writeRunScripts(install.main().string() + "/", c, bench::CustomSettings{});
+            bench::writeRunScripts(install.main().string() + "/", c, bench::CustomSettings{}, core::codProfile());
         ASSERT_FALSE(listed.empty());
 
         Game game(install.root);
@@ -150,7 +150,7 @@ TEST(GameSimChain, LoopKeepsRunningAndRewritesItsDumps) {
         testing_support::TempDir dir;
         auto install = testing_support::makeGameInstall(dir.path());
         const auto c = choices({true, true, false, false}, {4, 6}, 3, three, true);
-        const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {});
+        const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
         Options options;
         options.maxFrames = 20000;
         Game game(install.root, options);
@@ -178,7 +178,7 @@ TEST(GameSimChain, LargeDemoOverflowsTheConsoleInThreePerDumpMode) {
         auto install = testing_support::makeGameInstall(dir.path());
         testing_support::writeFile(install.demos() / "bench1.dm_2", std::string(bytes, 'd'));
         const auto c = choices({true, false, false, false}, {3}, 3, true);
-        bench::writeRunScripts(install.main().string() + "/", c, {});
+        bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
         Game game(install.root);
         game.start(firstLevelCommand(c));
         ASSERT_EQ(game.run(), Outcome::Quit);
@@ -192,7 +192,7 @@ TEST(GameSimChain, CrashMidBenchmarkLeavesTheLaterDumpsUnwritten) {
     testing_support::TempDir dir;
     auto install = testing_support::makeGameInstall(dir.path());
     const auto c = choices({true, false, false, false}, {3, 6}, 2, false);
-    const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {});
+    const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
     Options options;
     options.crashAfterPlays = 5; // warm-up and two runs at mode 3, warm-up and run 1 at mode 6
     Game game(install.root, options);
@@ -209,7 +209,7 @@ TEST(GameSimChain, DumpsReadBackIntoTheWorkedExampleResultLines) {
         testing_support::writeFile(install.demos() / "bench1.fps",
                                    "99 48.0 47.4 47.8 99 35.2 35.8 35.5\n");
         const auto c = choices({true, false, false, false}, {3, 6}, 3, three);
-        const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {});
+        const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
         Game game(install.root);
         game.start(firstLevelCommand(c));
         ASSERT_EQ(game.run(), Outcome::Quit);
@@ -219,7 +219,8 @@ TEST(GameSimChain, DumpsReadBackIntoTheWorkedExampleResultLines) {
         results::DumpNotes notes;
         const auto mode = three ? results::DumpMode::ThreePerDump : results::DumpMode::OnePerDump;
         EXPECT_EQ(results::WriteResultLines(listed, mode, 3,
-                                            results::DumpFolder(install.main().string() + "/"),
+                                            results::DumpFolder(install.main().string() + "/",
+                                                                core::codProfile()),
                                             report, dialogs, notes),
                   results::RowResult::Completed);
         EXPECT_EQ(report, "  (640x480)  48.0,  47.4,  47.8,   AVERAGE FPS:   47.73 \r\n"
@@ -235,7 +236,7 @@ TEST(GameSimChain, OnePerDumpDumpsHoldTheNextPlaysLoadingBlockAsOnTheEngine) {
     Options windowed;
     windowed.windowed = true;
     const auto c = choices({true, false, false, false}, {3}, 3, false);
-    const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {});
+    const auto listed = bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
     Game game(install.root, windowed);
     game.start(firstLevelCommand(c));
     ASSERT_EQ(game.run(), Outcome::Quit);

@@ -16,7 +16,7 @@ namespace {
 bool playInstall(const testing_support::GameInstall& install, const bench::RunChoices& c) {
     std::filesystem::copy_file(GAMESIM_PROGRAM, install.root / "CoDMP.exe",
                                std::filesystem::copy_options::overwrite_existing);
-    bench::writeRunScripts(install.main().string() + "/", c, {});
+    bench::writeRunScripts(install.main().string() + "/", c, {}, core::codProfile());
     auto started = platform::systemLauncher()->startGame(install.root.string() + "/",
                                                          "CoDMP.exe +exec FRWb_lo.cfg");
     EXPECT_TRUE(started.started) << started.error;

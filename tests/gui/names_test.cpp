@@ -25,15 +25,6 @@ namespace {
 const std::string kDemo = "caf\xe9";
 const std::string kFigures = "99.9 61.5\n"; // warm-up, then the one measured run
 
-bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::string toolFilesText(const fs::path& main) {
     std::string text;
     for (const auto& e : fs::directory_iterator(main))

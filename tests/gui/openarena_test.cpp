@@ -4,10 +4,18 @@
 #include "window_fixture.h"
 
 #include "app/qt_dialogs.h"
+#include "archive/browser.h"
+#include "archive/sheet_export.h"
+#include "bench/run_command.h"
 #include "core/game_profile.h"
 #include "locate/locate.h"
+#include "results/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +49,89 @@ class OpenArenaWindow : public WindowTest {
     }
     void rememberOpenArena() { writeFile(appFolder + "CoD_path.ini", crlf({folderValue(oa)})); }
 };
+
+// Call of Duty's names, as its texts spell them: none may reach another game's player.
+const char* const kCodWords[] = {"CallOfDuty", "Call of Duty", "Call Of Duty", "CoD",  "COD",
+                                 "CoDMP.exe",  "config_mp",    "CODconfig",    ".dm_2", "MP.exe"};
+
+// The Call of Duty names in text, each with where it was met.
+std::vector<std::string> codWordsIn(const std::string& where, const std::string& text) {
+    std::vector<std::string> found;
+    for (const char* word : kCodWords)
+        if (text.find(word) != std::string::npos) found.push_back(where + " holds " + word + ": " + text);
+    return found;
+}
+
+// Every text a widget shows: its title, text, tooltip, tab texts and list items.
+// Each with the name of the widget that shows it.
+std::vector<std::pair<std::string, std::string>> shownTexts(QWidget* top) {
+    std::vector<std::pair<std::string, std::string>> texts{{"title", top->windowTitle().toStdString()}};
+    QList<QWidget*> all = top->findChildren<QWidget*>();
+    all.prepend(top);
+    for (QWidget* w : all) {
+        const std::string name = w->objectName().toStdString();
+        texts.push_back({name + " tooltip", w->toolTip().toStdString()});
+        if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back({name, l->text().toStdString()});
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts.push_back({name, b->text().toStdString()});
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts.push_back({name, g->title().toStdString()});
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                texts.push_back({name + " tab", t->tabText(i).toStdString() + " " +
+                                t->tabToolTip(i).toStdString()});
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                texts.push_back({name + " item", c->itemText(i).toStdString()});
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                texts.push_back({name + " item", list->item(i)->text().toStdString()});
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts.push_back({name, e->text().toStdString() + " " +
+                            e->placeholderText().toStdString()});
+    }
+    return texts;
+}
+
+// Another game's player reads none of Call of Duty's names: not in any text of
+// the window chosen for that game, nor in any message its flows give (every
+// catalogued text in that game's words, and what RUN, Generate Results and the
+// export tell when driven from the window).
+TEST_F(OpenArenaWindow, NoTextNamesCallOfDuty) {
+    std::vector<std::string> found;
+    for (const core::GameProfile* game : core::gameProfiles()) {
+        if (game == &core::codProfile()) continue;
+        for (auto* catalog : {&locate::messageCatalog, &bench::messageCatalog,
+                              &results::messageCatalog, &archive::messageCatalog,
+                              &archive::sheetMessageCatalog})
+            for (const std::string& text : (*catalog)())
+                for (auto& f : codWordsIn(std::string(game->key) + " catalog",
+                                          core::forGame(*game, text)))
+                    found.push_back(f);
+    }
+
+    rememberOpenArena();
+    ASSERT_TRUE(window->Form_Load());
+    for (const auto& [where, text] : shownTexts(window.get()))
+        for (auto& f : codWordsIn(where, text))
+            found.push_back(f);
+
+    // The flows, each as far as this install lets it go; whatever they say is kept.
+    writeFile(appFolder + "user1.ini", crlf({"E04F32BC300"}));
+    const std::size_t before = dialogs.shown.size();
+    dialogs.expectMessageHolding("");
+    get<QPushButton>("RUN")->click(); // no q3config.cfg yet: refused
+    dialogs.expectMessageHolding("");
+    get<QPushButton>("MakeResults")->click(); // nothing to compile
+    for (std::size_t i = before; i < dialogs.shown.size(); ++i) {
+        const auto& m = dialogs.shown[i].message;
+        for (auto& f : codWordsIn("flow message", m.title + " | " + m.text))
+            found.push_back(f);
+    }
+    EXPECT_GT(dialogs.shown.size(), before + 1) << "the flows told nothing";
+    for (const std::string& f : found)
+        ADD_FAILURE() << f;
+}
 
 // The real locator dialog: path is typed and Open pressed. Whether the dialog
 // closed, or stayed open in the folder it entered.

@@ -10,6 +10,7 @@
 #include "results/make_results.h"
 #include "results/report.h"
 #include "support/fakes.h"
+#include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kData = FRAMEWISE_RESULTS_DATA;
-const std::string kReportName = "FRWb_120426_193005.txt";
+using testing_support::worked::kReportName;
 const std::string kFifo = "it is a FIFO, not an ordinary file";
 const std::string kDevice = "it is a device, not an ordinary file";
 const std::string kFolder = "it is a folder";

@@ -69,7 +69,7 @@ TEST_F(LocateTest, AnySpellingOfTheRememberedFileCountsAndIsRewrittenInPlace) {
 
 TEST_F(LocateTest, RegistryPathIsConfirmedAndRemembered) {
     // The registered value is the game folder itself, whatever its last name.
-    registry.setText(locate::kRegistryKey, locate::kRegistryValue, gameFolder);
+    registry.setText(core::codProfile().registryKey, locate::kRegistryValue, gameFolder);
     dialogs.expectMessage(confirmText(gameNoSep), Answer::Yes);
     auto out = locate::startUp(app, dialogs, registry);
     ASSERT_TRUE(out.proceed);
@@ -90,7 +90,7 @@ TEST_F(LocateTest, RegistryNumberBecomesItsDigits) {
     platform::RegistryValue v;
     v.kind = platform::RegistryValue::Kind::Number;
     v.number = -42;
-    registry.values[std::string(locate::kRegistryKey) + "|" + locate::kRegistryValue] = v;
+    registry.values[std::string(core::codProfile().registryKey) + "|" + locate::kRegistryValue] = v;
     dialogs.expectMessage(confirmText("-42"), Answer::No)
         .expectMessage("Please Locate CoDMP.exe:")
         .expectFileChoice(gameFolder + "CoDMP.exe")
@@ -240,7 +240,7 @@ TEST_F(LocateTest, OpenArenaIsKnownByItsProgramOrItsDataAndWritesInItsHome) {
     const auto& oa = core::openArenaProfile();
     for (const std::string& picked : {(root / "games" / "openarena").string(), lib}) {
         SCOPED_TRACE(picked);
-        auto choice = locate::recogniseGame(picked);
+        auto choice = locate::recogniseGame(picked, nullptr);
         EXPECT_EQ(choice.game, &oa);
         EXPECT_EQ(choice.installFolder, lib);
         choice.homePath = home;
@@ -252,12 +252,12 @@ TEST_F(LocateTest, OpenArenaIsKnownByItsProgramOrItsDataAndWritesInItsHome) {
         EXPECT_EQ(set.demos, (std::vector<std::string>{"mine.dm_71", "shipped.dm_71"}));
     }
     // The starter's folder is where the game is started from.
-    EXPECT_EQ(locate::recogniseGame((root / "games" / "openarena").string()).programFolder,
+    EXPECT_EQ(locate::recogniseGame((root / "games" / "openarena").string(), nullptr).programFolder,
               (root / "games").string() + sep);
 
     // Call of Duty's folder and an unknown one stay Call of Duty's.
-    EXPECT_EQ(locate::recogniseGame(gameFolder).game, &core::codProfile());
-    EXPECT_EQ(locate::recogniseGame((tmp.path() / "nothing").string()).game, &core::codProfile());
+    EXPECT_EQ(locate::recogniseGame(gameFolder, nullptr).game, &core::codProfile());
+    EXPECT_EQ(locate::recogniseGame((tmp.path() / "nothing").string(), nullptr).game, &core::codProfile());
     EXPECT_EQ(locate::recogniseGame(gameFolder, &oa).game, &oa);
 
     // An install without its data is told in the game's own words.

@@ -25,16 +25,6 @@ fs::path besideTest(const std::string& name) {
     return fs::path(platform::programFolder()) / name;
 }
 
-bool waitFor(const std::function<bool()>& done,
-             std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // The whole content once it holds a complete last line (the writer may still be at work).
 std::string waitForLines(const fs::path& file, const std::string& lastLine) {
     std::string text;

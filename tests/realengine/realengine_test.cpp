@@ -540,7 +540,7 @@ TEST_F(RealEngine, DottedDemoNamePlaysThatDemoAndAnInnerDemoExtensionOpensAnothe
     fs::copy_file(kCachedDemo, game / "demos" / "x.dm_71.dm_71");
     auto c = choices(true, {0}, 1);
     c.demoEntries = {entry};
-    ASSERT_FALSE(bench::writeRunScripts(game.string() + "/", c, {}).empty());
+    ASSERT_FALSE(bench::writeRunScripts(game.string() + "/", c, {}, core::codProfile()).empty());
     // After the chain, the game is asked for the inner name before it quits.
     writeFile(game / "FRWb_master.cfg",
               readFile(game / "FRWb_master.cfg") + "set continue \"demo x.dm_71; quit\"\r\n");

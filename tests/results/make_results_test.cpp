@@ -10,6 +10,7 @@
 #include "core/textfile.h"
 #include "platform/files.h"
 #include "support/fakes.h"
+#include "support/worked_example.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,10 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kData = FRAMEWISE_RESULTS_DATA;
-const std::string kReportName = "FRWb_120426_193005.txt";
-const std::string kClosing =
-    "CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nAll Framewise "
-    "related files have been removed from your CallOfDuty Directory.";
+using testing_support::worked::kClosing;
+using testing_support::worked::kReportName;
 const std::string kBackup = "seta name \"Before the benchmark\"\r\n";
 
 // A game install whose main folder holds a finished benchmark of the fixtures.

@@ -150,14 +150,14 @@ TEST(ParseResolutionLabel, HeightEndsWithItsDigitsWhateverWordFollows) {
 TEST(ExtractFpsValues, OnlyWholeResultLinesFirstOrAllInOrder) {
     const std::string dump = "timedemo 1\nold line 3 seconds 9 fps\n" + result("48.0") +
                              result("47.4") + "1 frames, 0.1 seconds:   47.8   fps  \n";
-    EXPECT_EQ(ExtractFpsValues(dump, false), std::vector<std::string>{"48.0"});
-    EXPECT_EQ(ExtractFpsValues(dump, true), (std::vector<std::string>{"48.0", "47.4", "47.8"}));
-    EXPECT_TRUE(ExtractFpsValues("no results here", true).empty());
+    EXPECT_EQ(ExtractFpsValues(dump, false, core::codProfile().resultLine), std::vector<std::string>{"48.0"});
+    EXPECT_EQ(ExtractFpsValues(dump, true, core::codProfile().resultLine), (std::vector<std::string>{"48.0", "47.4", "47.8"}));
+    EXPECT_TRUE(ExtractFpsValues("no results here", true, core::codProfile().resultLine).empty());
     // Every result counts: none is dropped past a limit.
     std::string many;
     for (int i = 0; i < 150; ++i)
         many += result(std::to_string(i));
-    EXPECT_EQ(ExtractFpsValues(many, true).size(), 150u);
+    EXPECT_EQ(ExtractFpsValues(many, true, core::codProfile().resultLine).size(), 150u);
 }
 
 TEST(ResultLineFps, TakesOnlyALineOfTheGamesResultShape) {
@@ -183,7 +183,7 @@ TEST(ResultLineFps, TakesOnlyALineOfTheGamesResultShape) {
         {"", nullptr},
     };
     for (const auto& [line, fps] : cases) {
-        const auto got = resultLineFps(line);
+        const auto got = resultLineFps(line, core::codProfile().resultLine);
         ASSERT_EQ(got.has_value(), fps != nullptr) << line;
         if (got) {
             EXPECT_EQ(*got, fps) << line;
@@ -214,7 +214,7 @@ TEST(ResultLineFps, OpenArenaShapeTakesTheEnginesOwnLine) {
                              "1300 frames, 27.4 seconds: 47.4 fps\n"
                              "79 frames 1.4 seconds 56.1 fps 5.0/17.8/500.0/29.1 ms\n";
     EXPECT_EQ(ExtractFpsValues(dump, true, shape), (std::vector<std::string>{"53.3", "56.1"}));
-    EXPECT_EQ(ExtractFpsValues(dump, true), std::vector<std::string>{"47.4"});
+    EXPECT_EQ(ExtractFpsValues(dump, true, core::codProfile().resultLine), std::vector<std::string>{"47.4"});
 }
 
 TEST(ReadConsoleDump, ExactNameOnlyAndACarriageReturnOverwritesItsLine) {
@@ -222,14 +222,14 @@ TEST(ReadConsoleDump, ExactNameOnlyAndACarriageReturnOverwritesItsLine) {
     writeFile(dir.path() / "FRWb_3.lo",
               "MODE: 3, 640 x 480 f\r\n" + result("48.0") + "chat: hi\r" + result("99.0"));
     writeFile(dir.path() / "frwb_6.lo", result("1.0"));
-    auto dump = ReadConsoleDump(dir.folder(), "FRWb_3.lo");
+    auto dump = ReadConsoleDump(dir.folder(), "FRWb_3.lo", core::codProfile());
     EXPECT_EQ(dump.status, DumpStatus::Present);
     EXPECT_EQ(dump.text, "MODE: 3, 640 x 480 f\n" + result("48.0") + result("99.0"));
 
-    EXPECT_EQ(ReadConsoleDump(dir.folder(), "FRWb_6.lo").status, DumpStatus::Missing);
-    EXPECT_EQ(ReadConsoleDump(dir.folder(), "FRWb_9.lo").status, DumpStatus::Missing);
+    EXPECT_EQ(ReadConsoleDump(dir.folder(), "FRWb_6.lo", core::codProfile()).status, DumpStatus::Missing);
+    EXPECT_EQ(ReadConsoleDump(dir.folder(), "FRWb_9.lo", core::codProfile()).status, DumpStatus::Missing);
     for (const char* name : {"", "..", "../FRWb_3.lo", "sub/FRWb_3.lo", "sub\\x.lo", "C:x.lo"})
-        EXPECT_EQ(ReadConsoleDump(dir.folder(), name).status, DumpStatus::NotAName) << name;
+        EXPECT_EQ(ReadConsoleDump(dir.folder(), name, core::codProfile()).status, DumpStatus::NotAName) << name;
 }
 
 TEST(ConsoleText, ACarriageReturnGoesBackToTheStartOfItsLineAsTheConsoleDoes) {

@@ -29,17 +29,9 @@
 namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::TempDir;
+using testing_support::waitFor;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // A running sheetsim, ended when the test ends.
 class Sheet {
@@ -158,6 +150,33 @@ class FocusThief : public platform::KeySender {
 // A finished run as RUN and the game leave it, the configuration's backup
 // pending, with the stand-in installed as EXCEL.EXE and remembered as the
 // spreadsheet. The dumps are named in the order the game wrote them.
+// What the export types for a Normal run of bench1, three runs a resolution: each
+// row is a resolution and its figures as the sheet holds them.
+struct GridRow {
+    const char* resolution;
+    const char* figures;
+};
+const GridRow kRow640{"640x480", "48.0\t47.4\t47.8\tAVERAGE:\t47.73"};
+const GridRow kRow1024{"1024x768", "35.2\t35.8\t35.5\tAVERAGE:\t35.5"};
+
+std::string normalGrid(const std::vector<GridRow>& rows) {
+    std::string used = "     Resolutions Used:   ";
+    for (const auto& r : rows)
+        used += std::string(r.resolution) + "   ";
+    std::vector<std::string> lines{"Framewise RESULTS",
+                                   "BENCHMARK SETUP:       Demo: bench1",
+                                   "     Configuration Files Run: Normal   ",
+                                   used,
+                                   "     Benchmarks run at these settings:3 times.",
+                                   "",
+                                   "",
+                                   "",
+                                   "NORMAL Configuration File Settings:"};
+    for (const auto& r : rows)
+        lines.push_back(std::string(r.resolution) + " \t" + r.figures);
+    return testing_support::crlf(lines);
+}
+
 struct ExportRun {
     TempDir dir;
     core::GameFolders folders;
@@ -285,19 +304,7 @@ TEST(SheetsimKeys, ExportTypesTheRunIntoTheStandInSpreadsheet) {
     EXPECT_TRUE(panel.visible);
     EXPECT_EQ(panel.pathText, excel.string());
     EXPECT_EQ(readFile(main / "config_mp.cfg"), "seta name \"me\"\r\n");
-    const std::string expected = testing_support::crlf({
-        "Framewise RESULTS",
-        "BENCHMARK SETUP:       Demo: bench1",
-        "     Configuration Files Run: Normal   ",
-        "     Resolutions Used:   640x480   1024x768   ",
-        "     Benchmarks run at these settings:3 times.",
-        "",
-        "",
-        "",
-        "NORMAL Configuration File Settings:",
-        "640x480 \t48.0\t47.4\t47.8\tAVERAGE:\t47.73",
-        "1024x768 \t35.2\t35.8\t35.5\tAVERAGE:\t35.5",
-    });
+    const std::string expected = normalGrid({kRow640, kRow1024});
     EXPECT_EQ(sheet.gridWhen(expected), expected);
 }
 
@@ -421,18 +428,7 @@ TEST(SheetsimKeys, ExportTypesIntoANewSheetOfTheCopyAlreadyRunning) {
     Sheet sheet(run.grid);
     ASSERT_TRUE(sheet.waitReady());
 
-    const std::string expected = testing_support::crlf({
-        "Framewise RESULTS",
-        "BENCHMARK SETUP:       Demo: bench1",
-        "     Configuration Files Run: Normal   ",
-        "     Resolutions Used:   640x480   ",
-        "     Benchmarks run at these settings:3 times.",
-        "",
-        "",
-        "",
-        "NORMAL Configuration File Settings:",
-        "640x480 \t48.0\t47.4\t47.8\tAVERAGE:\t47.73",
-    });
+    const std::string expected = normalGrid({kRow640});
     EXPECT_EQ(sheet.gridWhen(expected), expected);
     EXPECT_EQ(readFile(open), "");
     EXPECT_EQ(tool.keysReceived(), 0);

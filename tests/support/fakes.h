@@ -188,7 +188,8 @@ struct GameInstall {
 GameInstall makeGameInstall(const std::filesystem::path& root);
 
 // Asks done every poll until it says yes, for at most limit; false when it never did.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
+bool waitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds limit = std::chrono::seconds(60),
              std::chrono::milliseconds poll = std::chrono::milliseconds(10));
 
 } // namespace testing_support

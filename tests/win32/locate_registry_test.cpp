@@ -12,7 +12,7 @@ using namespace testing_support;
 TEST(StartUpLookup, CandidateFolderIsTheRegisteredInstallPath) {
     TempDir app, games;
     auto game = makeGameInstall(games.path() / "Call of Duty");
-    const std::string key = std::string("HKLM\\") + locate::kRegistryKey;
+    const std::string key = std::string("HKLM\\") + core::codProfile().registryKey;
     // With and without a trailing backslash: the same folder either way.
     for (const std::string& registered : {game.root.string(), game.root.string() + "\\"}) {
         SCOPED_TRACE(registered);
@@ -23,8 +23,8 @@ TEST(StartUpLookup, CandidateFolderIsTheRegisteredInstallPath) {
         auto outcome = locate::startUp(app.folder(), dialogs, *registry);
         EXPECT_TRUE(outcome.proceed);
         EXPECT_EQ(outcome.folders.gameFolder, game.root.string() + "\\");
-        EXPECT_EQ(readFile(app.path() / locate::kPathFileName), crlf({game.root.string() + "\\"}));
-        std::filesystem::remove(app.path() / locate::kPathFileName);
+        EXPECT_EQ(readFile(app.path() / core::pathFileName()), crlf({game.root.string() + "\\"}));
+        std::filesystem::remove(app.path() / core::pathFileName());
     }
     win32test::regDelete(key);
 }

@@ -2,6 +2,7 @@
 // known folders as Windows reports them, checked against the environment the
 // same user session gives every program.
 #include "platform/tool_folders.h"
+#include "core/strings.h"
 #include "support/fakes.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
+using core::lower;
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "game.h"
+#include "core/game_profile.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -36,11 +37,14 @@ bool applyOption(Options& options, const std::string& option, std::string& error
     } else if (name == "--windowed" && !hasValue) {
         options.windowed = true;
     } else if (name == "--profile") {
-        if (value != "cod" && value != "openarena") {
-            error = "--profile needs cod or openarena";
+        // Any game the tool knows: one writing below the home folder plays as
+        // OpenArena's engine, any other as Call of Duty's.
+        const core::GameProfile* game = core::profileByKey(value);
+        if (!game) {
+            error = "--profile needs " + core::profileKeys(" or ");
             return false;
         }
-        options.openArena = value == "openarena";
+        options.openArena = *game->homeFolder != '\0';
     } else if (name == "--exit-when-idle" && !hasValue) {
         options.exitWhenIdle = true;
     } else if (name == "--largest-mode") {

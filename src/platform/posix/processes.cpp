@@ -1,4 +1,5 @@
 #include "platform/processes.h"
+#include "core/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,11 +45,7 @@ bool mapsFile(const fs::path& procEntry, const FileId& id, const std::string& pa
     return false;
 }
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using core::lower;
 
 // Wine names a process after its Windows program: the first argument is the
 // program's Windows path ("Z:\games\cod\CoDMP.exe") or its plain name.

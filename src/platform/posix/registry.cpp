@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 #include "platform/files.h"
+#include "core/utf8.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -33,23 +34,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using core::appendUtf8;
 
 // Wine escapes UTF-16 code units above 127 as \x; a path on this side is UTF-8,
 // as Wine's own file names are. Surrogate halves are paired up here.

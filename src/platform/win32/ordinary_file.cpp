@@ -1,8 +1,25 @@
 #include "platform/ordinary_file.h"
+#include "platform/win32/win32_calls.h"
 
 #include <windows.h>
 
 namespace platform {
+
+namespace win32 {
+
+std::string errorText(DWORD code) {
+    char* text = nullptr;
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string out = n && text ? std::string(text, n) : "Windows error " + std::to_string(code);
+    if (text) ::LocalFree(text);
+    while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+} // namespace win32
 
 namespace {
 
@@ -21,14 +38,9 @@ std::string errorText(DWORD code) {
     default:
         break;
     }
-    char* text = nullptr;
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                   FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string out = n && text ? std::string(text, n) : "Windows error " + std::to_string(code);
-    if (text) ::LocalFree(text);
-    while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' ' ||
-                            out.back() == '.'))
+    // A file's reason is said inside a sentence: without the system's full stop.
+    std::string out = win32::errorText(code);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     return out;
 }
