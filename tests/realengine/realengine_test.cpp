@@ -571,7 +571,7 @@ TEST_F(RealEngine, TheWindowsWatcherAndSessionsMeasureTheRealEngine) {
 
     testing_support::ScriptedDialogs dialogs;
     dialogs.expectInput("No Comment");
-    auto choice = locate::recogniseGame(kEngine.string());
+    auto choice = locate::recogniseGame(kEngine.string(), nullptr);
     choice.homePath = (home / "given").string();
     const std::string app = tool.string() + "/";
     auto setUp = locate::setUpGame(app, choice, dialogs);
