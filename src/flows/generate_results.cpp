@@ -7,7 +7,7 @@ namespace flows {
 results::ResultsOutcome generateResults(const core::GameFolders& folders, core::Dialogs& dialogs,
                                         const ShowResults& show) {
     const auto hold = locate::holdGameFolder(folders, dialogs);
-    if (hold.refused) return {core::Outcome::Refused};
+    if (hold.refused) return results::ResultsOutcome::only(core::Outcome::Refused);
     return generateResults(hold, folders, dialogs, show);
 }
 

@@ -273,8 +273,10 @@ FrameTimesKept recordFrameTimes(const std::string& mainFolder, const core::GameP
     std::string why;
     if (writeFrameTimes(frameTimesPath(reportPath), gathered.record, why))
         return {std::move(gathered.held), {}, missingFrameTimes(gathered.record)};
-    return {{}, "The frame times of the report could not be recorded beside it (" + why +
-                    "); their logs are kept with the console dumps no report holds."};
+    return {{},
+            "The frame times of the report could not be recorded beside it (" + why +
+                "); their logs are kept with the console dumps no report holds.",
+            {}};
 }
 
 // The dumps no report holds go into the archive beside the report, in a folder
@@ -417,14 +419,14 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     // Whatever is done now, the game would undo when it quits.
     if ((haveRecord || bench::backupPending(mainFolder)) && bench::gameRunning(folders)) {
         core::tell(dialogs, bench::gameRunningMessage(mainFolder, "Generate Results", game));
-        return {core::Outcome::Refused};
+        return ResultsOutcome::only(core::Outcome::Refused);
     }
     if (!haveRecord) {
         // An earlier version's RUN stopped after its clean-up left no run, but may
         // have left the backup pending.
         if (!bench::backupPending(mainFolder)) {
             core::tell(dialogs, kNoResults);
-            return {core::Outcome::NothingToCompile};
+            return ResultsOutcome::only(core::Outcome::NothingToCompile);
         }
         const auto restore = bench::giveConfigBack(mainFolder, false, game);
         std::string text = std::string(kNoResults) + kParagraph;
@@ -435,7 +437,8 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
         else
             text += notRestoredText(restore, mainFolder, game);
         core::tell(dialogs, text);
-        return {restore.restored() ? core::Outcome::NothingToCompile : core::Outcome::Failed};
+        return ResultsOutcome::only(restore.restored() ? core::Outcome::NothingToCompile
+                                                         : core::Outcome::Failed);
     }
 
     try {
@@ -444,11 +447,12 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             const auto notRemoved = removeToolFiles(mainFolder);
             core::tell(dialogs, std::string(kNeverStarted) + kParagraph +
                                     closingMessage({}, notRemoved, true, mainFolder, game));
-            return {notRemoved.empty() ? core::Outcome::NeverStarted : core::Outcome::Failed};
+            return ResultsOutcome::only(notRemoved.empty() ? core::Outcome::NeverStarted
+                                                             : core::Outcome::Failed);
         }
     } catch (const std::exception& e) {
         core::tell(dialogs, std::string(kNotCompiled) + " (" + e.what() + ").");
-        return {core::Outcome::Damaged};
+        return ResultsOutcome::only(core::Outcome::Damaged);
     }
 
     ResultsOutcome out;

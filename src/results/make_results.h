@@ -25,6 +25,13 @@ struct ResultsOutcome {
     std::optional<std::string> resultsloc;              // the archived report's path
     std::optional<std::vector<std::string>> comboItems; // Combo_Results, rebuilt
     std::optional<std::string> resultsText;             // ResultsText: CR LF before every line
+
+    // What a flow that ended before any report returns: its outcome alone.
+    static ResultsOutcome only(core::Outcome o) {
+        ResultsOutcome out;
+        out.outcome = o;
+        return out;
+    }
 };
 
 // MakeResults_Click. Never throws; every fault is told through dialogs. show, when

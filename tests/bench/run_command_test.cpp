@@ -467,7 +467,9 @@ TEST_F(RunCommand, LinksUnderTheToolsNamesAreReplacedAndTheirTargetsKept) {
                              "FRWb_condump_list.ini", "FRWb_not_started.ini"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(elsewhere / name), "not the tool's\r\n");
-        if (fs::exists(game.main() / name)) EXPECT_FALSE(fs::is_symlink(game.main() / name));
+        if (fs::exists(game.main() / name)) {
+            EXPECT_FALSE(fs::is_symlink(game.main() / name));
+        }
     }
     EXPECT_EQ(readFile(game.main() / "config_mp.bak"), userConfig);
     EXPECT_TRUE(fs::is_symlink(game.main() / "config_mp.cfg"));

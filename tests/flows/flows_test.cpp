@@ -119,9 +119,10 @@ TEST(GenerateResultsFlow, SaysWhatItDid) {
         const auto out = flows::generateResults(g.folders, d);
         check(c, out.outcome);
         // The run's files went only where a report or the archive holds them.
-        if (c.outcome == Outcome::Done || c.outcome == Outcome::Damaged)
+        if (c.outcome == Outcome::Done || c.outcome == Outcome::Damaged) {
             EXPECT_FALSE(platform::exactNamePresent(g.folders.mainFolder, "FRWb_setup.ini"))
                 << c.name;
+        }
     }
 }
 
@@ -349,7 +350,9 @@ TEST(WatchFlow, TheWindowsGameIsStartedThroughTheWatcherOrDirectlyButAlwaysStart
         EXPECT_EQ(system.end, c.end) << c.name << ": " << system.why;
         const auto load = bench::readLoadRecord(g.folders.mainFolder);
         EXPECT_EQ(load.has_value(), c.end == E::Measured) << c.name;
-        if (load) EXPECT_DOUBLE_EQ(load->otherProcessors(), 1.6) << c.name;
+        if (load) {
+            EXPECT_DOUBLE_EQ(load->otherProcessors(), 1.6) << c.name;
+        }
         EXPECT_TRUE(watchFilesIn(g.main()).empty()) << c.name;
 
         // A watcher that wakes after its orders were taken back starts no second game.
