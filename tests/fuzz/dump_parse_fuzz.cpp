@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<std::vector<std::string>> all;
     for (bool every : {false, true}) {
-        const auto got = results::ExtractFpsValues(text, every);
+        const auto got = results::ExtractFpsValues(text, every, core::codProfile().resultLine);
         fuzz::check(got == plainFigures(text, every), "the fps texts are the whole result lines'");
         if (every) all = got;
     }
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = scratch().fresh();
     const std::string name = "FRWb_3.lo";
     if (!fuzz::writeFile(folder + name, bytes)) return 0;
-    const results::DumpFolder dumps(folder);
+    const results::DumpFolder dumps(folder, core::codProfile());
     fuzz::AnsweringDialogs dialogs({});
     std::string report;
     results::DumpNotes notes;
