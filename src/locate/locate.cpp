@@ -205,6 +205,8 @@ SetUp setUpGameFolder(const std::string& appFolder, core::Dialogs& dialogs) {
     if (std::filesystem::is_regular_file(core::fsPath(*line), ec)) {
         GameChoice asWritten;
         asWritten.installFolder = withSeparator(*line);
+        // Told in the words of the game whose locator writes the path file.
+        asWritten.game = core::gameProfiles().front();
         return setUpGame(appFolder, asWritten, dialogs);
     }
     GameChoice choice = recogniseGame(*line, nullptr);
