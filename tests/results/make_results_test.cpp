@@ -495,7 +495,7 @@ TEST(MakeResults, AFrameLogDamagedOrMissingIsSaidAndTheDamagedOneKeptBesideTheRe
     fs::remove(in.main() / "FRWb_6.hi_3.log");
     const std::string damagedBytes = readFile(in.main() / "FRWb_3.lo_2.log");
     ScriptedDialogs d;
-    const std::string unreported = (in.unreportedFolder().string() + "/");
+    const std::string unreported = in.unreportedFolder().string() + platform::folderSeparator();
     d.expectMessage(
         "These runs have no frame times; their averages are in the report all the same: Normal "
         "640x480 run 2 (the log is damaged: it holds 2 frame times where the 1300 frames of its "
