@@ -59,6 +59,16 @@ std::optional<std::string> readAll(const std::filesystem::path& file, std::strin
     return std::move(read.bytes);
 }
 
+std::string withCrLf(const std::string& text) {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = text.find('\n', at);
+        bytes += text.substr(at, end - at) + "\r\n";
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return bytes;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string::size_type start = 0;

@@ -38,6 +38,9 @@ std::optional<std::string> readFirstLine(const std::filesystem::path& file,
 // Splits text into lines the way readLines does.
 std::vector<std::string> splitLines(const std::string& text);
 
+// Text whose lines end in LF, with each line ended by CR LF as the tool's text files are.
+std::string withCrLf(const std::string& text);
+
 // The whole content as bytes, or nothing when it cannot be read.
 std::optional<std::string> readAll(const std::filesystem::path& file, std::string* why = nullptr,
                                    std::uintmax_t limit = kReadLimit);

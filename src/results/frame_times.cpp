@@ -410,13 +410,7 @@ std::optional<FrameTimesRecord> readFrameTimes(const std::string& reportPath) {
 }
 
 bool writeFrameTimes(const std::string& path, const FrameTimesRecord& record, std::string& why) {
-    const std::string json = frameTimesJson(record);
-    std::string bytes;
-    for (std::size_t at = 0; at < json.size();) {
-        const auto end = json.find('\n', at);
-        bytes += json.substr(at, end - at) + "\r\n";
-        at = end == std::string::npos ? json.size() : end + 1;
-    }
+    const std::string bytes = core::withCrLf(frameTimesJson(record));
     switch (core::writeNewFile(core::fsPath(path), bytes, &why)) {
     case core::Placed::Written:
         return true;

@@ -432,13 +432,7 @@ std::optional<SystemRecord> readSystemRecord(const std::string& reportPath) {
 
 bool writeSystemRecord(const std::string& path, const SystemRecord& record, std::string& why) {
     // Each line ends in CR LF, as the tool's other text files do.
-    const std::string json = systemRecordJson(record);
-    std::string bytes;
-    for (std::size_t at = 0; at < json.size();) {
-        const auto end = json.find('\n', at);
-        bytes += json.substr(at, end - at) + "\r\n";
-        at = end == std::string::npos ? json.size() : end + 1;
-    }
+    const std::string bytes = core::withCrLf(systemRecordJson(record));
     // Whole or absent, and never in the place of a file or link already there.
     switch (core::writeNewFile(core::fsPath(path), bytes, &why)) {
     case core::Placed::Written:

@@ -1102,9 +1102,10 @@ TEST(CliCycle, TheWindowsRunIsMeasuredByTheWatcherThatStaysWithTheGame) {
         EXPECT_TRUE(platform::programRunning(folders.gameFolder, "CoDMP.exe")) << c.name;
         writeFile(in.game.root / "release", "");
         ASSERT_TRUE(in.quit()) << c.name;
-        if (c.watcherThere)
+        if (c.watcherThere) {
             ASSERT_TRUE(waitFor([&] { return fs::exists(in.game.main() / "FRWb_load.ini"); }))
                 << c.name;
+        }
 
         auto compiled = in.cli("results " + in.gameArg());
         ASSERT_EQ(compiled.status, cli::kOk) << c.name << compiled.err;
