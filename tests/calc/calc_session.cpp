@@ -14,6 +14,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <sstream>
 #include <stdexcept>
 #include <set>
@@ -219,15 +222,32 @@ std::string shellWord(const std::string& word) {
     return out + "'";
 }
 
-std::string run(const std::string& command) {
+std::string run(const std::string& command, int* status = nullptr) {
     std::string out;
+    int ended = -1;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             out.append(buffer, n);
-        ::pclose(pipe);
+        ended = ::pclose(pipe);
     }
+    if (status) *status = ended;
     return out;
+}
+
+// The processes whose command line holds word: every process of a Calc names
+// the pipe its bridge listens on.
+std::vector<pid_t> processesNaming(const std::string& word) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(file)), {});
+        if (line.find(word) != std::string::npos) found.push_back(std::atoi(name.c_str()));
+    }
+    return found;
 }
 
 } // namespace
@@ -362,7 +382,13 @@ const fs::path& sharedProfile() {
 
 } // namespace
 
-CalcSession::CalcSession() : pipe_("framewise_calc_" + std::to_string(::getpid())) {
+CalcSession::CalcSession()
+    // A pipe of each session's own: a Calc of an earlier test that is still
+    // going down must never answer this one's bridge.
+    : pipe_("framewise_calc_" + std::to_string(::getpid()) + "_" + [] {
+          static int sessions = 0;
+          return std::to_string(++sessions);
+      }()) {
     const fs::path& profile = sharedProfile();
     // The spreadsheet path names LibreOffice's own starter by its name, so the
     // export starts it as it starts any soffice (with --calc). The first one
@@ -446,8 +472,19 @@ CalcSession::cellsWhen(const Cells& expected, std::chrono::seconds limit,
 }
 
 Cells CalcSession::read(const std::string& how) {
-    const std::string out = run(std::string(python()) + " " + shellWord(FRAMEWISE_CALC_CELLS) +
-                                " " + shellWord(pipe_) + " " + how + " 2>&1");
+    // The bridge's Python can crash while Calc is busy; a read changes nothing,
+    // so a reader that died of a signal is asked again.
+    std::string out;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int status = 0;
+        out = run(std::string(python()) + " " + shellWord(FRAMEWISE_CALC_CELLS) + " " +
+                      shellWord(pipe_) + " " + how + " 2>&1",
+                  &status);
+        // The shell reports a child killed by a signal as 128 plus the signal.
+        const bool crashed = status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) > 128) ||
+                             WIFSIGNALED(status);
+        if (!crashed) break;
+    }
     Cells cells;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) cellLine(line, cells);
@@ -457,16 +494,20 @@ Cells CalcSession::read(const std::string& how) {
 void CalcSession::quit() {
     const fs::path pidFile = tmp_.path() / "calc.pid";
     if (!fs::exists(pidFile)) return;
-    const pid_t pid = static_cast<pid_t>(std::atoi(readFile(pidFile).c_str()));
     fs::remove(pidFile);
-    if (pid <= 1) return;
     run(std::string("timeout 20 ") + python() + " " + shellWord(FRAMEWISE_CALC_CELLS) + " " +
         shellWord(pipe_) + " quit >/dev/null 2>&1");
-    // Calc's processes are of the script's process group; what did not end goes.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::kill(-pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+    // Every process of this Calc names its pipe. They must all be gone before the
+    // next session starts one on the same profile, or that start would hand its
+    // sheet to this Calc as it goes down.
+    const std::string mark = "name=" + pipe_ + ";";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!processesNaming(mark).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (::kill(-pid, 0) == 0) ::kill(-pid, SIGKILL);
+    for (pid_t pid : processesNaming(mark)) ::kill(pid, SIGKILL);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!processesNaming(mark).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 std::vector<std::string> everyResolution() {
