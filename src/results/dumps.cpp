@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "results/average.h"
 #include "results/messages.h"
+#include "results/report_labels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,6 @@ constexpr const char* kThreePerDumpTag = "con3";
 constexpr std::array<const char*, kRows> kRowKeys{"lo", "hi", "ax", "us"};
 constexpr std::array<const char*, kRows> kLevelWords{"Normal", "High", "Maximum", "Custom"};
 constexpr const char* kModeMarker = "MODE:";
-constexpr const char* kAverageLabel = "  AVERAGE FPS: ";
 constexpr const char* kLineEnd = "\r\n";
 
 // A console is mostly words, so a marker is found fastest by hopping (memchr) to
@@ -97,7 +97,7 @@ DumpReading readDumpResults(const DumpFolder& folder, const std::string& name, D
 namespace {
 
 void writeAverage(std::uint64_t hundredths, std::string& line) {
-    line += kAverageLabel;
+    line += labels::kAverage;
     line += FormatAverage(hundredthsText(hundredths));
     line += kLineEnd;
 }

@@ -1,6 +1,7 @@
 #include "results/report.h"
 
 #include "results/messages.h"
+#include "results/report_labels.h"
 #include "bench/levels.h"
 #include "bench/run_record.h"
 #include "core/folders.h"
@@ -12,11 +13,8 @@ namespace results {
 
 namespace {
 
-constexpr const char* kTitleLine = "--------------------- Framewise RESULTS ---------------------";
-constexpr std::array<const char*, kRows> kLevelHeaders{
-    "NORMAL Configuration File Settings:", "HIGH Configuration File Settings:",
-    "MAX Configuration File Settings:", "CUSTOM Configuration File Settings:"};
-constexpr std::size_t kResolutionsPerLine = 5;
+using namespace labels;
+static_assert(kLevelHeaders.size() == kRows);
 constexpr const char* kLineEnd = "\r\n";
 
 // The value of a count line: digits after leading blanks, blanks after them allowed.
@@ -116,24 +114,24 @@ std::string reportHeader(const RunRecord& rec) {
     auto line = [&r](const std::string& text) { r += text + kLineEnd; };
     line(kTitleLine);
     line("");
-    line("      FILE:  " + rec.reportName);
-    line("START TIME:  " + rec.startTime);
-    line("   COMMENT:  " + rec.comment);
+    line(kFile + rec.reportName);
+    line(kStart + rec.startTime);
+    line(kComment + rec.comment);
     line(" ");
-    line("BENCHMARK SETUP:  ");
-    line("----------------");
-    line("           DEMO:  " + rec.demo);
-    r += "  CFG FILES RUN:  ";
+    line(kSetup);
+    line(kRule);
+    line(kDemo + rec.demo);
+    r += kLevels;
     for (const auto& level : rec.levels)
         r += level + " ";
     line(" ");
-    r += "RESOLUTIONS RUN:  ";
+    r += kResolutions;
     for (std::size_t i = 0; i < rec.resolutions.size(); ++i) {
         r += rec.resolutions[i] + " ";
         if (i + 1 == kResolutionsPerLine) r += kLineEnd;
     }
     r += kLineEnd;
-    line(" NUMBER OF RUNS:  " + rec.runsLine + " times.");
+    line(kRuns + rec.runsLine + kTimes);
     line("");
     return r;
 }

@@ -1,4 +1,5 @@
 #include "results/report_reader.h"
+#include "results/report_labels.h"
 #include "core/strings.h"
 
 #include "bench/run_record.h"
@@ -23,29 +24,17 @@ namespace results {
 
 namespace {
 
-constexpr const char* kTitleLine = "--------------------- Framewise RESULTS ---------------------";
-constexpr const char* kFile = "      FILE:  ";
-constexpr const char* kStart = "START TIME:  ";
-constexpr const char* kComment = "   COMMENT:  ";
-constexpr const char* kSetup = "BENCHMARK SETUP:  ";
-constexpr const char* kRule = "----------------";
-constexpr const char* kDemo = "           DEMO:  ";
-constexpr const char* kLevels = "  CFG FILES RUN:  ";
-constexpr const char* kResolutions = "RESOLUTIONS RUN:  ";
-constexpr const char* kRuns = " NUMBER OF RUNS:  ";
-constexpr const char* kTimes = " times.";
-constexpr const char* kAverage = "  AVERAGE FPS: ";
-constexpr std::size_t kResolutionsPerLine = 5;
+using namespace labels;
 
 struct LevelBlock {
     const char* header;
     const char* level;
 };
 constexpr std::array<LevelBlock, 4> kBlocks{{
-    {"NORMAL Configuration File Settings:", "Normal"},
-    {"HIGH Configuration File Settings:", "High"},
-    {"MAX Configuration File Settings:", "Maximum"},
-    {"CUSTOM Configuration File Settings:", "Custom"},
+    {kLevelHeaders[0], "Normal"},
+    {kLevelHeaders[1], "High"},
+    {kLevelHeaders[2], "Maximum"},
+    {kLevelHeaders[3], "Custom"},
 }};
 
 struct Lines {
