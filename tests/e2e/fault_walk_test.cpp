@@ -6,7 +6,8 @@
 //
 // FRAMEWISE_WALK_CLI names another framewise-cli to walk (an older build, say).
 // FRAMEWISE_WALK_ONLY walks only the scenarios whose name holds that text (a
-// scenario tried alone while it is written; the test command walks them all).
+// scenario tried alone while it is written; the test command walks them all),
+// and FRAMEWISE_WALK_AT only the points that strike that call.
 #include "core/textfile.h"
 #include "platform/processes.h"
 #include "platform/single_instance.h"
@@ -79,6 +80,11 @@ class Install {
     // The player's configuration and the tool's backup of it, in this game's names.
     fs::path config() const { return main() / (openArena() ? "q3config.cfg" : "config_mp.cfg"); }
     fs::path backup() const { return main() / (openArena() ? "q3config.bak" : "config_mp.bak"); }
+    // A dump's file as the game writes it: the dump list names it without the
+    // extension OpenArena's console adds.
+    std::string dumpFile(const std::string& listed) const {
+        return listed + (openArena() ? ".txt" : "");
+    }
     // What every command is told of the game.
     std::string gameArgs() const {
         return " --game " + quoted(game()) +
@@ -88,6 +94,10 @@ class Install {
     void create() {
         fs::create_directories(archive());
         fs::copy_file(cliProgram(), program());
+        // The spreadsheet the export starts, remembered as the window remembers it.
+        const fs::path sheet = root_ / "Office" / "EXCEL.EXE";
+        writeFile(sheet, "the spreadsheet");
+        writeFile(program().parent_path() / "e_path.ini", sheet.string() + "\r\n");
         std::string starter = "CoDMP.exe", record = "MAIN/FRWb_setup.ini";
         std::string gameOptions = "--exit-when-idle\n";
         if (openArena()) {
@@ -134,9 +144,13 @@ class Install {
                   " FRAMEWISE_FAULT_AT=" + std::to_string(fault.at) +
                   " FRAMEWISE_FAULT_MODE=" + fault.mode +
                   (log.empty() ? "" : " FRAMEWISE_FAULT_LOG=" + quoted(log)) + " ";
-        // The shim goes into framewise-cli alone, not into the timeout around it.
-        const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env +
-                                    quoted(program()) + " " + args + gameArgs() +
+        // The export runs in a program of its own: framewise-cli has none.
+        const std::string invoked =
+            args == "export" ? quoted(EXPORT_DRIVER) + " " + quoted(program().parent_path()) +
+                                   " " + quoted(game())
+                             : quoted(program()) + " " + args + gameArgs();
+        // The shim goes into the program alone, not into the timeout around it.
+        const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env + invoked +
                                     " >/dev/null 2>" + quoted(err) + " </dev/null";
         Outcome o;
         const int raw = std::system(command.c_str());
@@ -248,7 +262,8 @@ std::optional<std::string> compilableRun(const Install& in) {
     if (!record || record->empty() || !list) return std::nullopt;
     for (const auto& dump : *list) {
         std::error_code ec;
-        if (dump.empty() || !fs::is_regular_file(in.main() / dump, ec)) return std::nullopt;
+        if (dump.empty() || !fs::is_regular_file(in.main() / in.dumpFile(dump), ec))
+            return std::nullopt;
     }
     return record->back();
 }
@@ -286,7 +301,7 @@ std::set<std::string> setAside(const Install& in) {
         if (!record || record->empty() || !list) continue;
         bool whole = true;
         for (const auto& dump : *list)
-            whole = whole && fs::is_regular_file(e.path() / dump, ec);
+            whole = whole && fs::is_regular_file(e.path() / in.dumpFile(dump), ec);
         if (whole) out.insert(record->back());
     }
     return out;
@@ -424,6 +439,36 @@ class FaultWalk : public ::testing::Test {
         }
     }
 
+    // The waiting run's files and the backup, by name; a file gone is missing.
+    static std::map<std::string, std::string> runFiles(const Install& in) {
+        std::map<std::string, std::string> out;
+        std::vector<std::string> names = {"FRWb_setup.ini", "FRWb_condump_list.ini",
+                                          in.backup().filename().string()};
+        if (auto list = core::readLines(in.main() / "FRWb_condump_list.ini"))
+            for (const auto& dump : *list)
+                names.push_back(in.dumpFile(dump));
+        for (const auto& name : names) {
+            std::error_code ec;
+            if (fs::is_regular_file(in.main() / name, ec))
+                out[name] = readFile(in.main() / name);
+        }
+        return out;
+    }
+    static std::string changed(const std::map<std::string, std::string>& before,
+                               const std::map<std::string, std::string>& after) {
+        std::string out;
+        for (const auto& [name, bytes] : before) {
+            auto it = after.find(name);
+            if (it == after.end())
+                out += name + " is gone ";
+            else if (it->second != bytes)
+                out += name + " was changed ";
+        }
+        for (const auto& [name, bytes] : after)
+            if (!before.count(name)) out += name + " appeared ";
+        return out;
+    }
+
     void TearDown() override {
         // One guard file serves every point: all run from the same program folder.
         std::error_code ec;
@@ -466,21 +511,34 @@ class FaultWalk : public ::testing::Test {
         Install in(work, s.game);
         const Rules rules{in, player.at(s.game)};
         std::string broken;
-        auto step = [&](const std::string& what, const std::function<void()>& act, bool last) {
+        // What each step said goes with a broken rule, to tell why.
+        auto step = [&](const std::string& what, const std::function<Install::Outcome()>& act,
+                        bool last) {
             const auto before = reports(in);
-            act();
+            const Install::Outcome o = act();
             if (!in.gameQuiet()) broken += what + ": the game did not end; ";
             std::string b = rules.results(last) + rules.archive(before) + rules.configuration(last);
-            if (!b.empty()) broken += "after " + what + ": " + b;
+            if (!b.empty())
+                broken += "after " + what + " (status " + std::to_string(o.status) + ", \"" +
+                          o.err + "\"): " + b;
         };
+        // The export reads the run and gives the configuration back; it never
+        // changes a dump, the run record or the backup.
+        std::map<std::string, std::string> kept;
+        if (s.args == "export") kept = runFiles(in);
         Install::Outcome struck;
         step(
-            s.args, [&] { struck = in.cli(s.args, fault); }, false);
+            s.args, [&] { return struck = in.cli(s.args, fault); }, false);
+        if (s.args == "export" && runFiles(in) != kept)
+            broken += "the export changed the run's files: " + changed(kept, runFiles(in)) + "; ";
         // A command that was struck and still says it succeeded must have done its work.
         if (struck.status == 0) {
             std::error_code ec;
             if (s.args == "results" && fs::exists(in.main() / "FRWb_setup.ini", ec))
                 broken += "results exited 0 and left the run waiting: " + struck.err + "; ";
+            if (s.args == "export" && Install::readOrEmpty(in.config()) != player.at(s.game))
+                broken += "export exited 0 and the configuration was not given back: " +
+                          struck.err + "; ";
             if (s.args.rfind("run ", 0) == 0 &&
                 !has(Install::readOrEmpty(in.played()), "started struck"))
                 broken += "run exited 0 and the game was not started: " + struck.err + "; ";
@@ -491,9 +549,10 @@ class FaultWalk : public ::testing::Test {
             broken += "exited with status " + std::to_string(struck.status) +
                       " (-1: killed by a signal) and said nothing on standard error; ";
         step(
-            "results", [&] { in.cli("results"); }, false);
+            "results", [&] { return in.cli("results"); }, false);
         step(
-            "run --wait", [&] { in.cli("run " + kChoices + " --wait --comment after"); }, true);
+            "run --wait", [&] { return in.cli("run " + kChoices + " --wait --comment after"); },
+            true);
         return broken + in.failedGames();
     }
 };
@@ -520,10 +579,15 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
         // program; the failing disk takes the same write paths as the full one.
         {"Generate Results for OpenArena", "results", Waiting::Sound, Game::OpenArena,
          {"kill", "enospc"}},
+        // The export of the waiting run into the spreadsheet, then the player goes on.
+        {"Export of a run not yet compiled", "export", Waiting::Sound, Game::CallOfDuty,
+         {"kill", "enospc", "full"}},
         {"RUN over a run not yet compiled for OpenArena", "run " + kChoices + " --comment struck",
          Waiting::Sound, Game::OpenArena, {"kill", "enospc"}},
     };
     const char* only = std::getenv("FRAMEWISE_WALK_ONLY");
+    const char* at = std::getenv("FRAMEWISE_WALK_AT");
+    const long onlyAt = at ? std::atol(at) : 0;
     const auto start = std::chrono::steady_clock::now();
     std::vector<Point> failed;
     std::size_t points = 0;
@@ -545,6 +609,7 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
                                                 : std::vector<std::string>{"kill", "enospc"};
         for (const auto& mode : modes) {
             for (std::size_t at = 1; at <= numbered.size(); ++at) {
+                if (onlyAt > 0 && static_cast<long>(at) != onlyAt) continue;
                 ++points;
                 Point p{s.name, mode, numbered[at - 1], static_cast<long>(at), {}};
                 const auto pointStart = std::chrono::steady_clock::now();
