@@ -326,7 +326,8 @@ TEST(CliCycle, DamagedRunsLoseNoMeasuredFigure) {
     const auto replay = [&] {
         fs::remove_all(in.game.main());
         fs::copy(played, in.game.main(), fs::copy_options::recursive);
-        for (const auto& e : fs::directory_iterator(in.archive())) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(in.archive()))
+            fs::remove_all(e.path());
     };
     const auto figuresOf = [](const std::string& bytes) {
         std::vector<std::string> figures;
@@ -384,8 +385,8 @@ TEST(CliCycle, DamagedRunsLoseNoMeasuredFigure) {
                 if (sound == damaged) continue;
                 const auto figures = figuresOf(readFile(played / sound));
                 ASSERT_EQ(figures.size(), 3u) << sound;
-                EXPECT_TRUE(has(report, " " + figures[0] + ",  " + figures[1] + ",  " +
-                                            figures[2] + ","))
+                EXPECT_TRUE(
+                    has(report, " " + figures[0] + ",  " + figures[1] + ",  " + figures[2] + ","))
                     << sound << " is not in the report\n"
                     << report;
             }

@@ -37,7 +37,7 @@
 
 static long strike_at;
 static int strike_errno; /* 0: kill */
-static int stays_full;  /* full: every call that needs space fails from strike_at on */
+static int stays_full;   /* full: every call that needs space fails from strike_at on */
 static int log_fd = -1;
 static long counted;
 static pid_t owner;
@@ -126,7 +126,9 @@ static int changes(int flags) {
 
 static int open_common(const char* call, int dirfd, const char* path, int flags, mode_t mode) {
     const int counts = changes(flags);
-    if (counts && strike_call(call, path, creates(dirfd, path, (flags & (O_CREAT | __O_TMPFILE)) != 0))) return -1;
+    if (counts &&
+        strike_call(call, path, creates(dirfd, path, (flags & (O_CREAT | __O_TMPFILE)) != 0)))
+        return -1;
     int fd = (int)syscall(SYS_openat, dirfd, path, flags, mode);
     if (fd >= 0) opened(fd, path, counts);
     return fd;
@@ -185,7 +187,9 @@ FILE* fopen(const char* path, const char* how) {
     static fopen_fn real_fopen;
     if (!real_fopen) real_fopen = (fopen_fn)dlsym(RTLD_NEXT, "fopen");
     const int counts = how && (strchr(how, 'w') || strchr(how, 'a') || strchr(how, '+'));
-    if (counts && strike_call("open", path, creates(AT_FDCWD, path, strchr(how, 'w') || strchr(how, 'a')))) return NULL;
+    if (counts &&
+        strike_call("open", path, creates(AT_FDCWD, path, strchr(how, 'w') || strchr(how, 'a'))))
+        return NULL;
     FILE* f = real_fopen(path, how);
     if (f) opened(fileno(f), path, counts);
     return f;

@@ -145,10 +145,10 @@ class Install {
                   " FRAMEWISE_FAULT_MODE=" + fault.mode +
                   (log.empty() ? "" : " FRAMEWISE_FAULT_LOG=" + quoted(log)) + " ";
         // The export runs in a program of its own: framewise-cli has none.
-        const std::string invoked =
-            args == "export" ? quoted(EXPORT_DRIVER) + " " + quoted(program().parent_path()) +
-                                   " " + quoted(game())
-                             : quoted(program()) + " " + args + gameArgs();
+        const std::string invoked = args == "export"
+                                        ? quoted(EXPORT_DRIVER) + " " +
+                                              quoted(program().parent_path()) + " " + quoted(game())
+                                        : quoted(program()) + " " + args + gameArgs();
         // The shim goes into the program alone, not into the timeout around it.
         const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env + invoked +
                                     " >/dev/null 2>" + quoted(err) + " </dev/null";
@@ -449,8 +449,7 @@ class FaultWalk : public ::testing::Test {
                 names.push_back(in.dumpFile(dump));
         for (const auto& name : names) {
             std::error_code ec;
-            if (fs::is_regular_file(in.main() / name, ec))
-                out[name] = readFile(in.main() / name);
+            if (fs::is_regular_file(in.main() / name, ec)) out[name] = readFile(in.main() / name);
         }
         return out;
     }
@@ -537,8 +536,9 @@ class FaultWalk : public ::testing::Test {
             if (s.args == "results" && fs::exists(in.main() / "FRWb_setup.ini", ec))
                 broken += "results exited 0 and left the run waiting: " + struck.err + "; ";
             if (s.args == "export" && Install::readOrEmpty(in.config()) != player.at(s.game))
-                broken += "export exited 0 and the configuration was not given back: " +
-                          struck.err + "; ";
+                broken +=
+                    "export exited 0 and the configuration was not given back: " + struck.err +
+                    "; ";
             if (s.args.rfind("run ", 0) == 0 &&
                 !has(Install::readOrEmpty(in.played()), "started struck"))
                 broken += "run exited 0 and the game was not started: " + struck.err + "; ";
@@ -571,19 +571,34 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
         {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
          Waiting::NoDump},
         // The disk stays full from the struck call on; the player then frees it.
-        {"Generate Results on a disk that stays full", "results", Waiting::Sound,
-         Game::CallOfDuty, {"full"}},
+        {"Generate Results on a disk that stays full",
+         "results",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
         {"RUN over a run not yet compiled on a disk that stays full",
-         "run " + kChoices + " --comment struck", Waiting::Sound, Game::CallOfDuty, {"full"}},
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
         // OpenArena: its own files (q3config.cfg) in a home folder apart from the
         // program; the failing disk takes the same write paths as the full one.
-        {"Generate Results for OpenArena", "results", Waiting::Sound, Game::OpenArena,
+        {"Generate Results for OpenArena",
+         "results",
+         Waiting::Sound,
+         Game::OpenArena,
          {"kill", "enospc"}},
         // The export of the waiting run into the spreadsheet, then the player goes on.
-        {"Export of a run not yet compiled", "export", Waiting::Sound, Game::CallOfDuty,
+        {"Export of a run not yet compiled",
+         "export",
+         Waiting::Sound,
+         Game::CallOfDuty,
          {"kill", "enospc", "full"}},
-        {"RUN over a run not yet compiled for OpenArena", "run " + kChoices + " --comment struck",
-         Waiting::Sound, Game::OpenArena, {"kill", "enospc"}},
+        {"RUN over a run not yet compiled for OpenArena",
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::OpenArena,
+         {"kill", "enospc"}},
     };
     const char* only = std::getenv("FRAMEWISE_WALK_ONLY");
     const char* at = std::getenv("FRAMEWISE_WALK_AT");
