@@ -581,6 +581,18 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
          Waiting::Sound,
          Game::CallOfDuty,
          {"full"}},
+        // Keeping damaged dumps beside the report, and setting a run aside whole,
+        // write more than a sound run does.
+        {"Generate Results of a run with damaged dumps on a disk that stays full",
+         "results",
+         Waiting::DamagedDumps,
+         Game::CallOfDuty,
+         {"full"}},
+        {"Generate Results of a run with a damaged record on a disk that stays full",
+         "results",
+         Waiting::DamagedRecord,
+         Game::CallOfDuty,
+         {"full"}},
         // OpenArena: its own files (q3config.cfg) in a home folder apart from the
         // program; the failing disk takes the same write paths as the full one.
         {"Generate Results for OpenArena",
