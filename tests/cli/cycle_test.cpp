@@ -284,78 +284,129 @@ TEST(CliCycle, ResultsCompilesARunStartedWithoutWaiting) {
 // Every figure of every dump the game wrote stays: in an archived report, or in
 // the dump itself, kept whole in the archive. A damaged dump costs its own line,
 // and the command's status says something was wrong.
+// Every kind of damaged dump at every place in the dump list, and a broken run
+// record: each sound dump's figures stand in the archived report, a dump no
+// report can hold is kept whole in <report>_unreported/ beside it, a dump cut
+// short is averaged over what it holds, and the configuration is given back.
 TEST(CliCycle, DamagedRunsLoseNoMeasuredFigure) {
-    struct Case {
-        const char* what;
-        std::function<void(const fs::path& main)> damage;
-        int status;
-    };
-    const auto keepResults = [](const char* dump, int keep, int add) {
-        return [=](const fs::path& main) {
-            std::string text, line;
+    // Keeps the first keep results of the dump, then adds add more.
+    const auto keepResults = [](int keep, int add) {
+        return [=](const fs::path& dump) {
+            std::string text;
             int results = 0;
-            for (const auto& l : lf(readFile(main / dump))) {
+            for (const auto& l : lf(readFile(dump))) {
                 if (has(l, " fps") && ++results > keep) continue;
                 text += l + "\n";
             }
             for (int i = 0; i < add; ++i)
                 text += "1300 frames, 27.4 seconds: 12.3 fps\n";
-            writeFile(main / dump, text);
+            writeFile(dump, text);
         };
     };
-    const Case cases[] = {
-        {"the first dump emptied", [](const fs::path& m) { writeFile(m / "FRWb_3.lo", ""); },
-         cli::kDamaged},
-        {"the first dump cut to two of its results", keepResults("FRWb_3.lo", 2, 0), cli::kOk},
-        {"the first dump given a fourth result", keepResults("FRWb_3.lo", 3, 1), cli::kDamaged},
-        {"the last dump without its result lines", keepResults("FRWb_6.hi", 0, 0),
-         cli::kDamaged},
-        {"the run record's report name broken",
-         [](const fs::path& m) {
-             auto record = *core::readLines(m / "FRWb_setup.ini");
-             record[9] = "broken";
-             core::writeLines(m / "FRWb_setup.ini", record);
-         },
-         cli::kDamaged},
+    struct Kind {
+        const char* what;
+        std::function<void(const fs::path& dump)> damage;
+        bool reported; // the report still holds a line of it
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Install in;
-        ASSERT_EQ(in.cli("run " + in.gameArg() + " " + kChoices + " --yes").status, cli::kOk);
-        ASSERT_TRUE(in.quit());
-        c.damage(in.game.main());
-        // The dumps as they stand when the results are compiled.
-        std::map<std::string, std::string> measured;
-        for (const auto& name : in.toolFilesLeft())
-            if (name.find(".ini") == std::string::npos && name.find(".cfg") == std::string::npos)
-                measured[name] = readFile(in.game.main() / name);
-        ASSERT_EQ(measured.size(), 4u);
+    const Kind kinds[] = {
+        {"emptied", [](const fs::path& d) { writeFile(d, ""); }, false},
+        {"cut to two of its results", keepResults(2, 0), true},
+        {"given a fourth result", keepResults(3, 1), false},
+        {"left with console lines and no result", keepResults(0, 0), false},
+    };
 
-        auto o = in.cli("results " + in.gameArg());
-        EXPECT_EQ(o.status, c.status) << o.err;
-        EXPECT_TRUE(in.toolFilesLeft().empty()) << o.err;
-        EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
-        // Everything the archive holds: reports, and files kept in its folders.
-        std::string reports;
-        std::map<std::string, std::string> kept;
-        for (const auto& e : fs::recursive_directory_iterator(in.archive())) {
-            if (!e.is_regular_file()) continue;
-            if (e.path().parent_path() == in.archive())
-                reports += readFile(e.path());
-            else
-                kept[e.path().filename().string()] = readFile(e.path());
+    // One benchmark played; every case compiles the same dumps as they stood.
+    Install in;
+    ASSERT_EQ(in.cli("run " + in.gameArg() + " " + kChoices + " --yes").status, cli::kOk);
+    ASSERT_TRUE(in.quit());
+    const fs::path played = in.tmp.path() / "played";
+    fs::copy(in.game.main(), played, fs::copy_options::recursive);
+    const auto dumps = *core::readLines(played / "FRWb_condump_list.ini");
+    ASSERT_EQ(dumps.size(), 4u);
+    const auto replay = [&] {
+        fs::remove_all(in.game.main());
+        fs::copy(played, in.game.main(), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(in.archive()))
+            fs::remove_all(e.path());
+    };
+    const auto figuresOf = [](const std::string& bytes) {
+        std::vector<std::string> figures;
+        for (const auto& line : lf(bytes)) {
+            const auto at = line.find("seconds: ");
+            if (at != std::string::npos)
+                figures.push_back(line.substr(at + 9, line.find(" fps") - at - 9));
         }
-        for (const auto& [name, bytes] : measured) {
-            SCOPED_TRACE(name);
-            if (kept.count(name) && kept[name] == bytes) continue; // kept whole, as it stood
-            for (const auto& line : lf(bytes)) {
-                const auto at = line.find("seconds: ");
-                if (at == std::string::npos) continue;
-                const std::string figure = line.substr(at + 9, line.find(" fps") - at - 9);
-                EXPECT_TRUE(has(reports, " " + figure + ",")) << figure << " is lost\n" << o.err;
+        return figures;
+    };
+
+    for (std::size_t position = 0; position < dumps.size(); ++position) {
+        for (const auto& kind : kinds) {
+            const std::string& damaged = dumps[position];
+            SCOPED_TRACE(damaged + " (dump " + std::to_string(position + 1) + " of 4) " +
+                         kind.what);
+            replay();
+            kind.damage(in.game.main() / damaged);
+            const std::string damagedBytes = readFile(in.game.main() / damaged);
+
+            auto o = in.cli("results " + in.gameArg());
+            EXPECT_EQ(o.status, kind.reported ? cli::kOk : cli::kDamaged) << o.err;
+            EXPECT_TRUE(in.toolFilesLeft().empty()) << o.err;
+            EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
+            EXPECT_TRUE(has(o.err, kClosing)) << o.err;
+            // The message names the damaged dump, and it alone.
+            EXPECT_EQ(has(o.err, std::string(results::kDamagedDump) + damaged + " "),
+                      !kind.reported)
+                << o.err;
+            for (const auto& other : dumps)
+                if (other != damaged)
+                    EXPECT_FALSE(has(o.err, results::kDamagedDump + other)) << o.err;
+
+            std::vector<std::string> names;
+            for (const auto& name : in.archived())
+                if (fs::is_regular_file(in.archive() / name)) names.push_back(name);
+            ASSERT_EQ(names.size(), 1u);
+            const std::string report = readFile(in.archive() / names[0]);
+            const fs::path beside =
+                in.archive() / (names[0].substr(0, names[0].size() - 4) + "_unreported");
+            if (kind.reported) {
+                // No fault: its line holds the two results it has and averages
+                // them, as a benchmark stopped early does; nothing is kept beside it.
+                EXPECT_FALSE(fs::exists(beside));
+                const auto two = figuresOf(damagedBytes);
+                ASSERT_EQ(two.size(), 2u);
+                EXPECT_TRUE(has(report, " " + two[0] + ",  " + two[1] + ",   AVERAGE FPS:"))
+                    << report;
+            } else {
+                EXPECT_EQ(testing_support::namesIn(beside), std::vector<std::string>{damaged});
+                EXPECT_EQ(readFile(beside / damaged), damagedBytes);
+            }
+            // Every figure of every sound dump, in its own line of the report.
+            for (const auto& sound : dumps) {
+                if (sound == damaged) continue;
+                const auto figures = figuresOf(readFile(played / sound));
+                ASSERT_EQ(figures.size(), 3u) << sound;
+                EXPECT_TRUE(
+                    has(report, " " + figures[0] + ",  " + figures[1] + ",  " + figures[2] + ","))
+                    << sound << " is not in the report\n"
+                    << report;
             }
         }
     }
+
+    // A run record whose report name is broken: no report can be made, so the
+    // run is set aside whole in the archive and the configuration given back.
+    replay();
+    auto record = *core::readLines(in.game.main() / "FRWb_setup.ini");
+    record[9] = "broken";
+    core::writeLines(in.game.main() / "FRWb_setup.ini", record);
+    auto o = in.cli("results " + in.gameArg());
+    EXPECT_EQ(o.status, cli::kDamaged) << o.err;
+    EXPECT_TRUE(has(o.err, results::kDamagedRecord)) << o.err;
+    EXPECT_TRUE(in.toolFilesLeft().empty()) << o.err;
+    EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
+    for (const auto& dump : dumps)
+        EXPECT_EQ(readFile(in.archive() / "FRWb_damaged_run_1" / dump), readFile(played / dump))
+            << dump;
 }
 
 TEST(CliCycle, WaitGivesUpOnAGameThatWritesNoDumpAndLeavesItRunning) {

@@ -5,7 +5,12 @@
  *
  *   FRAMEWISE_FAULT_AT    the number of the call to strike (1 is the first);
  *                         0 or unset: strike none, only count
- *   FRAMEWISE_FAULT_MODE  kill (SIGKILL), enospc or eio
+ *   FRAMEWISE_FAULT_MODE  kill (SIGKILL), enospc or eio; or full, a disk that
+ *                         stays full: the struck call fails with ENOSPC and so
+ *                         does every later call that needs space (a write, a
+ *                         creation, a new folder or link), while deletions,
+ *                         renames and opens of existing files still work, as
+ *                         they do on a full disk
  *   FRAMEWISE_FAULT_LOG   a file that gets one line per counted call:
  *                         "<number> <call> <path>"
  *
@@ -32,6 +37,7 @@
 
 static long strike_at;
 static int strike_errno; /* 0: kill */
+static int stays_full;   /* full: every call that needs space fails from strike_at on */
 static int log_fd = -1;
 static long counted;
 static pid_t owner;
@@ -46,6 +52,10 @@ __attribute__((constructor)) static void shim_start(void) {
     strike_errno = 0;
     if (mode && strcmp(mode, "enospc") == 0) strike_errno = ENOSPC;
     if (mode && strcmp(mode, "eio") == 0) strike_errno = EIO;
+    if (mode && strcmp(mode, "full") == 0) {
+        strike_errno = ENOSPC;
+        stays_full = 1;
+    }
     if (log && *log)
         log_fd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
                               0644);
@@ -56,8 +66,9 @@ __attribute__((constructor)) static void shim_start(void) {
     unsetenv("FRAMEWISE_FAULT_LOG");
 }
 
-/* Counts one call; returns nonzero when this call must fail (errno is set then). */
-static int strike(const char* call, const char* path) {
+/* Counts one call; returns nonzero when this call must fail (errno is set then).
+ * grows: the call needs space on the disk, so a full disk refuses it. */
+static int strike_call(const char* call, const char* path, int grows) {
     if (getpid() != owner) return 0;
     ++counted;
     if (log_fd >= 0) {
@@ -67,6 +78,10 @@ static int strike(const char* call, const char* path) {
             syscall(SYS_write, log_fd, line,
                     (size_t)(n < (int)sizeof line ? n : (int)sizeof line - 1));
     }
+    if (stays_full && strike_at > 0 && counted > strike_at && grows) {
+        errno = ENOSPC;
+        return 1;
+    }
     if (counted != strike_at) return 0;
     if (strike_errno == 0) {
         syscall(SYS_kill, owner, SIGKILL);
@@ -75,6 +90,15 @@ static int strike(const char* call, const char* path) {
     }
     errno = strike_errno;
     return 1;
+}
+
+/* A call that changes a file without needing space: a deletion, a rename, a
+ * sync, an open of an existing file for writing, a truncation. */
+static int strike(const char* call, const char* path) {
+    return strike_call(call, path, 0);
+}
+static int strike_growing(const char* call, const char* path) {
+    return strike_call(call, path, 1);
 }
 
 static const char* fd_path(int fd) {
@@ -91,13 +115,20 @@ static void opened(int fd, const char* path, int counts) {
     snprintf(fd_paths[fd], sizeof fd_paths[fd], "%s", path ? path : "");
 }
 
+/* A new name needs space; an open of an existing file does not (its writes do). */
+static int creates(int dirfd, const char* path, int create) {
+    return create && syscall(SYS_faccessat, dirfd, path, F_OK, 0) != 0;
+}
+
 static int changes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
 static int open_common(const char* call, int dirfd, const char* path, int flags, mode_t mode) {
     const int counts = changes(flags);
-    if (counts && strike(call, path)) return -1;
+    if (counts &&
+        strike_call(call, path, creates(dirfd, path, (flags & (O_CREAT | __O_TMPFILE)) != 0)))
+        return -1;
     int fd = (int)syscall(SYS_openat, dirfd, path, flags, mode);
     if (fd >= 0) opened(fd, path, counts);
     return fd;
@@ -156,7 +187,9 @@ FILE* fopen(const char* path, const char* how) {
     static fopen_fn real_fopen;
     if (!real_fopen) real_fopen = (fopen_fn)dlsym(RTLD_NEXT, "fopen");
     const int counts = how && (strchr(how, 'w') || strchr(how, 'a') || strchr(how, '+'));
-    if (counts && strike("open", path)) return NULL;
+    if (counts &&
+        strike_call("open", path, creates(AT_FDCWD, path, strchr(how, 'w') || strchr(how, 'a'))))
+        return NULL;
     FILE* f = real_fopen(path, how);
     if (f) opened(fileno(f), path, counts);
     return f;
@@ -171,18 +204,18 @@ int close(int fd) {
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
-    if (writes_file(fd) && strike("write", fd_path(fd))) return -1;
+    if (writes_file(fd) && strike_growing("write", fd_path(fd))) return -1;
     return syscall(SYS_write, fd, buf, n);
 }
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
-    if (writes_file(fd) && strike("write", fd_path(fd))) return -1;
+    if (writes_file(fd) && strike_growing("write", fd_path(fd))) return -1;
     return syscall(SYS_pwrite64, fd, buf, n, at);
 }
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) {
     return pwrite(fd, buf, n, at);
 }
 ssize_t writev(int fd, const struct iovec* iov, int count) {
-    if (writes_file(fd) && strike("write", fd_path(fd))) return -1;
+    if (writes_file(fd) && strike_growing("write", fd_path(fd))) return -1;
     return syscall(SYS_writev, fd, iov, count);
 }
 
@@ -210,11 +243,11 @@ int truncate64(const char* path, off_t size) {
 }
 
 ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t n, unsigned flags) {
-    if (strike("write", fd_path(out))) return -1;
+    if (strike_growing("write", fd_path(out))) return -1;
     return syscall(SYS_copy_file_range, in, inAt, out, outAt, n, flags);
 }
 ssize_t sendfile(int out, int in, off_t* at, size_t n) {
-    if (strike("write", fd_path(out))) return -1;
+    if (strike_growing("write", fd_path(out))) return -1;
     return syscall(SYS_sendfile, out, in, at, n);
 }
 ssize_t sendfile64(int out, int in, off_t* at, size_t n) {
@@ -254,27 +287,27 @@ int remove(const char* path) {
 }
 
 int mkdir(const char* path, mode_t mode) {
-    if (strike("mkdir", path)) return -1;
+    if (strike_growing("mkdir", path)) return -1;
     return (int)syscall(SYS_mkdirat, AT_FDCWD, path, mode);
 }
 int mkdirat(int dirfd, const char* path, mode_t mode) {
-    if (strike("mkdir", path)) return -1;
+    if (strike_growing("mkdir", path)) return -1;
     return (int)syscall(SYS_mkdirat, dirfd, path, mode);
 }
 
 int link(const char* from, const char* to) {
-    if (strike("link", to)) return -1;
+    if (strike_growing("link", to)) return -1;
     return (int)syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    if (strike("link", to)) return -1;
+    if (strike_growing("link", to)) return -1;
     return (int)syscall(SYS_linkat, fromDir, from, toDir, to, flags);
 }
 int symlink(const char* target, const char* path) {
-    if (strike("symlink", path)) return -1;
+    if (strike_growing("symlink", path)) return -1;
     return (int)syscall(SYS_symlinkat, target, AT_FDCWD, path);
 }
 int symlinkat(const char* target, int dirfd, const char* path) {
-    if (strike("symlink", path)) return -1;
+    if (strike_growing("symlink", path)) return -1;
     return (int)syscall(SYS_symlinkat, target, dirfd, path);
 }

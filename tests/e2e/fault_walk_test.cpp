@@ -1,10 +1,16 @@
 // The kill and fault walk: the installed command line, run with a shim that
 // numbers every call that changes a file, is killed at each of those calls in
-// turn, and made to fail at each one as a full disk and as a failing disk would.
-// After each point the player carries on as a player would (Generate Results,
-// then a new benchmark) and the same three rules are checked after every step.
+// turn, and made to fail at each one as a full disk and as a failing disk would,
+// or from it on as a disk that stays full would. Call of Duty and OpenArena
+// installs, and the spreadsheet export in a program of its own. After each
+// point the player frees the disk and carries on as a player would (Generate
+// Results, then a new benchmark) and the same three rules are checked after
+// every step.
 //
 // FRAMEWISE_WALK_CLI names another framewise-cli to walk (an older build, say).
+// FRAMEWISE_WALK_ONLY walks only the scenarios whose name holds that text (a
+// scenario tried alone while it is written; the test command walks them all),
+// and FRAMEWISE_WALK_AT only the points that strike that call.
 #include "core/textfile.h"
 #include "platform/processes.h"
 #include "platform/single_instance.h"
@@ -51,42 +57,80 @@ std::string quoted(const fs::path& p) {
 // One struck call: which one, and how.
 struct Fault {
     long at = 0;               // 0: none
-    std::string mode = "kill"; // kill, enospc, eio
+    std::string mode = "kill"; // kill, enospc, eio, full (the disk stays full after it)
 };
+
+// Which game the install is: Call of Duty in one folder, or OpenArena as Debian
+// installs it, its program and data in one folder and the player's files in a
+// home folder of their own.
+enum class Game { CallOfDuty, OpenArena };
 
 // A program folder with framewise-cli and its archive, and a game whose
 // CoDMP.exe is the stand-in behind a small script that notes, outside the game's
 // folders, the comment of every benchmark it starts and finishes.
 class Install {
   public:
-    explicit Install(const fs::path& root) : root_(root) {}
+    explicit Install(const fs::path& root, Game g = Game::CallOfDuty) : root_(root), game_(g) {}
 
+    bool openArena() const { return game_ == Game::OpenArena; }
     fs::path root() const { return root_; }
     fs::path program() const { return root_ / "Framewise" / "framewise-cli"; }
     fs::path archive() const { return root_ / "Framewise" / "User Results"; }
-    fs::path game() const { return root_ / "game"; }
-    fs::path main() const { return game() / "MAIN"; }
+    fs::path game() const { return root_ / (openArena() ? "openarena" : "game"); }
+    fs::path home() const { return root_ / "home"; }
+    fs::path main() const { return openArena() ? home() / "baseoa" : game() / "MAIN"; }
     fs::path played() const { return root_ / "played.log"; }
+    // The player's configuration and the tool's backup of it, in this game's names.
+    fs::path config() const { return main() / (openArena() ? "q3config.cfg" : "config_mp.cfg"); }
+    fs::path backup() const { return main() / (openArena() ? "q3config.bak" : "config_mp.bak"); }
+    // A dump's file as the game writes it: the dump list names it without the
+    // extension OpenArena's console adds.
+    std::string dumpFile(const std::string& listed) const {
+        return listed + (openArena() ? ".txt" : "");
+    }
+    // What every command is told of the game.
+    std::string gameArgs() const {
+        return " --game " + quoted(game()) +
+               (openArena() ? " --profile openarena --fs-homepath " + quoted(home()) : "");
+    }
 
     void create() {
         fs::create_directories(archive());
         fs::copy_file(cliProgram(), program());
-        testing_support::makeGameInstall(game());
+        // The spreadsheet the export starts, remembered as the window remembers it.
+        const fs::path sheet = root_ / "Office" / "EXCEL.EXE";
+        writeFile(sheet, "the spreadsheet");
+        writeFile(program().parent_path() / "e_path.ini", sheet.string() + "\r\n");
+        std::string starter = "CoDMP.exe", record = "MAIN/FRWb_setup.ini";
+        std::string gameOptions = "--exit-when-idle\n";
+        if (openArena()) {
+            writeFile(game() / "baseoa" / "pak0.pk3", "pak");
+            writeFile(config(), "unbindall\nbind w \"+forward\"\nseta name \"Player\"\n");
+            writeFile(main() / "demos" / "bench1.dm_71", std::string(4096, 'd'));
+            starter = "openarena";
+            record = "../home/baseoa/FRWb_setup.ini";
+            gameOptions = "--profile=openarena\n" + gameOptions;
+        } else {
+            testing_support::makeGameInstall(game());
+        }
         // A game left in its menu (scripts it cannot play) exits rather than waits
         // for ever, and is noted apart from one that played its benchmark through.
-        writeFile(game() / "gamesim.ini", "--exit-when-idle\n");
+        writeFile(game() / "gamesim.ini", gameOptions);
         // The note is found from the script's own place, so a copy of this
         // install (every point starts from one) notes into its own log.
-        writeFile(game() / "CoDMP.exe", "#!/bin/sh\n"
-                                        "log=\"$(dirname \"$0\")/../played.log\"\n"
-                                        "c=$(tail -n 1 MAIN/FRWb_setup.ini | tr -d '\\r')\n"
+        writeFile(game() / starter, "#!/bin/sh\n"
+                                    "here=\"$(dirname \"$0\")\"\n"
+                                    "log=\"$here/../played.log\"\n"
+                                    "c=$(tail -n 1 \"$here/" +
+                                        record +
+                                        "\" | tr -d '\\r')\n"
                                         "echo \"started $c\" >> \"$log\"\n" +
-                                            quoted(GAMESIM_PROGRAM) +
-                                            " \"$@\"\n"
-                                            "s=$?\n"
-                                            "if [ $s -eq 0 ]; then echo \"ended $c\"; "
-                                            "else echo \"failed $s $c\"; fi >> \"$log\"\n");
-        fs::permissions(game() / "CoDMP.exe", fs::perms::owner_all);
+                                        quoted(GAMESIM_PROGRAM) +
+                                        " \"$@\"\n"
+                                        "s=$?\n"
+                                        "if [ $s -eq 0 ]; then echo \"ended $c\"; "
+                                        "else echo \"failed $s $c\"; fi >> \"$log\"\n");
+        fs::permissions(game() / starter, fs::perms::owner_all);
     }
 
     struct Outcome {
@@ -103,9 +147,13 @@ class Install {
                   " FRAMEWISE_FAULT_AT=" + std::to_string(fault.at) +
                   " FRAMEWISE_FAULT_MODE=" + fault.mode +
                   (log.empty() ? "" : " FRAMEWISE_FAULT_LOG=" + quoted(log)) + " ";
-        // The shim goes into framewise-cli alone, not into the timeout around it.
-        const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env +
-                                    quoted(program()) + " " + args + " --game " + quoted(game()) +
+        // The export runs in a program of its own: framewise-cli has none.
+        const std::string invoked = args == "export"
+                                        ? quoted(EXPORT_DRIVER) + " " +
+                                              quoted(program().parent_path()) + " " + quoted(game())
+                                        : quoted(program()) + " " + args + gameArgs();
+        // The shim goes into the program alone, not into the timeout around it.
+        const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env + invoked +
                                     " >/dev/null 2>" + quoted(err) + " </dev/null";
         Outcome o;
         const int raw = std::system(command.c_str());
@@ -174,6 +222,7 @@ class Install {
 
   private:
     fs::path root_;
+    Game game_;
 };
 
 // The reports the player has: every file of the archive, and those kept in the
@@ -216,7 +265,8 @@ std::optional<std::string> compilableRun(const Install& in) {
     if (!record || record->empty() || !list) return std::nullopt;
     for (const auto& dump : *list) {
         std::error_code ec;
-        if (dump.empty() || !fs::is_regular_file(in.main() / dump, ec)) return std::nullopt;
+        if (dump.empty() || !fs::is_regular_file(in.main() / in.dumpFile(dump), ec))
+            return std::nullopt;
     }
     return record->back();
 }
@@ -254,7 +304,7 @@ std::set<std::string> setAside(const Install& in) {
         if (!record || record->empty() || !list) continue;
         bool whole = true;
         for (const auto& dump : *list)
-            whole = whole && fs::is_regular_file(e.path() / dump, ec);
+            whole = whole && fs::is_regular_file(e.path() / in.dumpFile(dump), ec);
         if (whole) out.insert(record->back());
     }
     return out;
@@ -263,7 +313,7 @@ std::set<std::string> setAside(const Install& in) {
 // The three rules, checked after every step. Each returns what broke, or nothing.
 struct Rules {
     const Install& in;
-    std::string player; // the player's own config_mp.cfg
+    std::string player; // the player's own configuration (config_mp.cfg, q3config.cfg)
 
     // 1. Every measured result is in an archived report (or, when its dump is
     //    damaged, kept beside it), still compilable, or set aside whole.
@@ -308,15 +358,18 @@ struct Rules {
     }
 
     // 3. The player's configuration is in config_mp.cfg, or in config_mp.bak with
-    //    a run record beside it, which is the sign that Generate Results gives it back.
+    //    a run record beside it, which is the sign that Generate Results gives it back
+    //    (q3config.cfg and q3config.bak for OpenArena).
     std::string configuration(bool mustBeBack) const {
-        const std::string cfg = Install::readOrEmpty(in.main() / "config_mp.cfg");
+        const std::string cfg = Install::readOrEmpty(in.config());
+        const std::string cfgName = in.config().filename().string();
+        const std::string bakName = in.backup().filename().string();
         if (cfg == player) return {};
-        if (mustBeBack) return "config_mp.cfg is not the player's; ";
-        const std::string bak = Install::readOrEmpty(in.main() / "config_mp.bak");
+        if (mustBeBack) return cfgName + " is not the player's; ";
+        const std::string bak = Install::readOrEmpty(in.backup());
         std::error_code ec;
         if (bak == player && fs::exists(in.main() / "FRWb_setup.ini", ec)) return {};
-        return bak == player ? "the player's config is in config_mp.bak with no run record; "
+        return bak == player ? "the player's config is in " + bakName + " with no run record; "
                              : "the player's config is lost; ";
     }
 };
@@ -328,6 +381,9 @@ struct Scenario {
     const char* name;
     std::string args; // the struck command
     Waiting waiting = Waiting::Sound;
+    Game game = Game::CallOfDuty;
+    // How each call is struck; none given: killed, ENOSPC, and for a sound run EIO.
+    std::vector<std::string> modes = {};
 };
 
 struct Point {
@@ -339,15 +395,20 @@ struct Point {
 class FaultWalk : public ::testing::Test {
   protected:
     testing_support::TempDir tmp;
-    fs::path templateRoot = tmp.path() / "template", work = tmp.path() / "work";
-    std::string player;
+    fs::path work = tmp.path() / "work";
+    std::map<Game, std::string> player; // each game's player configuration
 
-    void SetUp() override {
-        // The starting state of every point: a benchmark played and not yet
-        // compiled, and one report archived before it.
-        Install first(templateRoot);
+    fs::path templateRoot(Game g) const {
+        return tmp.path() / (g == Game::OpenArena ? "template-openarena" : "template");
+    }
+
+    // The starting state of every point: a benchmark played and not yet
+    // compiled, and one report archived before it. Made once per game.
+    void makeTemplate(Game g) {
+        if (player.count(g)) return;
+        Install first(templateRoot(g), g);
         first.create();
-        player = readFile(first.main() / "config_mp.cfg");
+        player[g] = readFile(first.config());
         ASSERT_EQ(first.cli("run " + kChoices + " --wait --comment archived").status, 0);
         ASSERT_EQ(first.cli("run " + kChoices + " --comment waiting").status, 0);
         ASSERT_TRUE(first.gameQuiet());
@@ -356,7 +417,7 @@ class FaultWalk : public ::testing::Test {
     // The waiting run as the scenario wants it: a dump emptied and one cut to two
     // of its three results, or a record whose report name is broken.
     void damage(Waiting waiting) {
-        const fs::path main = work / "game" / "MAIN";
+        const fs::path main = Install(work).main();
         if (waiting == Waiting::DamagedDumps) {
             writeFile(main / "FRWb_3.lo", "");
             std::istringstream dump(readFile(main / "FRWb_3.hi"));
@@ -381,27 +442,59 @@ class FaultWalk : public ::testing::Test {
         }
     }
 
+    // The waiting run's files and the backup, by name; a file gone is missing.
+    static std::map<std::string, std::string> runFiles(const Install& in) {
+        std::map<std::string, std::string> out;
+        std::vector<std::string> names = {"FRWb_setup.ini", "FRWb_condump_list.ini",
+                                          in.backup().filename().string()};
+        if (auto list = core::readLines(in.main() / "FRWb_condump_list.ini"))
+            for (const auto& dump : *list)
+                names.push_back(in.dumpFile(dump));
+        for (const auto& name : names) {
+            std::error_code ec;
+            if (fs::is_regular_file(in.main() / name, ec)) out[name] = readFile(in.main() / name);
+        }
+        return out;
+    }
+    static std::string changed(const std::map<std::string, std::string>& before,
+                               const std::map<std::string, std::string>& after) {
+        std::string out;
+        for (const auto& [name, bytes] : before) {
+            auto it = after.find(name);
+            if (it == after.end())
+                out += name + " is gone ";
+            else if (it->second != bytes)
+                out += name + " was changed ";
+        }
+        for (const auto& [name, bytes] : after)
+            if (!before.count(name)) out += name + " appeared ";
+        return out;
+    }
+
     void TearDown() override {
         // One guard file serves every point: all run from the same program folder.
         std::error_code ec;
         const std::string folder = fs::weakly_canonical((work / "Framewise"), ec).string() + "/";
         fs::remove(platform::guardFile(platform::singleCopyFolder(), "framewise", folder), ec);
-        const std::string first =
-            fs::weakly_canonical((templateRoot / "Framewise"), ec).string() + "/";
-        fs::remove(platform::guardFile(platform::singleCopyFolder(), "framewise", first), ec);
+        for (Game g : {Game::CallOfDuty, Game::OpenArena}) {
+            const std::string first =
+                fs::weakly_canonical((templateRoot(g) / "Framewise"), ec).string() + "/";
+            fs::remove(platform::guardFile(platform::singleCopyFolder(), "framewise", first), ec);
+        }
     }
 
-    void reset() {
+    void reset(Game g) {
         fs::remove_all(work);
-        fs::copy(templateRoot, work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        fs::copy(templateRoot(g), work,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     }
 
     // The calls the command makes that change a file, by number.
     std::vector<std::string> calls(const Scenario& s) {
         const std::string& args = s.args;
-        reset();
+        reset(s.game);
         damage(s.waiting);
-        Install in(work);
+        Install in(work, s.game);
         const fs::path log = tmp.path() / "calls.log";
         fs::remove(log);
         in.cli(args, {}, log);
@@ -415,34 +508,54 @@ class FaultWalk : public ::testing::Test {
 
     // One point: strike, then carry on as a player, checking after every step.
     std::string walkPoint(const Scenario& s, const Fault& fault) {
-        reset();
+        reset(s.game);
         damage(s.waiting);
-        Install in(work);
-        const Rules rules{in, player};
+        Install in(work, s.game);
+        const Rules rules{in, player.at(s.game)};
         std::string broken;
-        auto step = [&](const std::string& what, const std::function<void()>& act, bool last) {
+        // What each step said goes with a broken rule, to tell why.
+        auto step = [&](const std::string& what, const std::function<Install::Outcome()>& act,
+                        bool last) {
             const auto before = reports(in);
-            act();
+            const Install::Outcome o = act();
             if (!in.gameQuiet()) broken += what + ": the game did not end; ";
             std::string b = rules.results(last) + rules.archive(before) + rules.configuration(last);
-            if (!b.empty()) broken += "after " + what + ": " + b;
+            if (!b.empty())
+                broken += "after " + what + " (status " + std::to_string(o.status) + ", \"" +
+                          o.err + "\"): " + b;
         };
+        // The export reads the run and gives the configuration back; it never
+        // changes a dump, the run record or the backup.
+        std::map<std::string, std::string> kept;
+        if (s.args == "export") kept = runFiles(in);
         Install::Outcome struck;
         step(
-            s.args, [&] { struck = in.cli(s.args, fault); }, false);
+            s.args, [&] { return struck = in.cli(s.args, fault); }, false);
+        if (s.args == "export" && runFiles(in) != kept)
+            broken += "the export changed the run's files: " + changed(kept, runFiles(in)) + "; ";
         // A command that was struck and still says it succeeded must have done its work.
         if (struck.status == 0) {
             std::error_code ec;
             if (s.args == "results" && fs::exists(in.main() / "FRWb_setup.ini", ec))
                 broken += "results exited 0 and left the run waiting: " + struck.err + "; ";
+            if (s.args == "export" && Install::readOrEmpty(in.config()) != player.at(s.game))
+                broken +=
+                    "export exited 0 and the configuration was not given back: " + struck.err +
+                    "; ";
             if (s.args.rfind("run ", 0) == 0 &&
                 !has(Install::readOrEmpty(in.played()), "started struck"))
                 broken += "run exited 0 and the game was not started: " + struck.err + "; ";
         }
+        // A disk that stays full cannot be written to for the message's sake, but
+        // standard error still reaches the player: a failure is never silent.
+        if (fault.mode == "full" && struck.status != 0 && struck.err.empty())
+            broken += "exited with status " + std::to_string(struck.status) +
+                      " (-1: killed by a signal) and said nothing on standard error; ";
         step(
-            "results", [&] { in.cli("results"); }, false);
+            "results", [&] { return in.cli("results"); }, false);
         step(
-            "run --wait", [&] { in.cli("run " + kChoices + " --wait --comment after"); }, true);
+            "run --wait", [&] { return in.cli("run " + kChoices + " --wait --comment after"); },
+            true);
         return broken + in.failedGames();
     }
 };
@@ -460,21 +573,73 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
          Waiting::DamagedRecord},
         {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
          Waiting::NoDump},
+        // The disk stays full from the struck call on; the player then frees it.
+        {"Generate Results on a disk that stays full",
+         "results",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
+        {"RUN over a run not yet compiled on a disk that stays full",
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
+        // Keeping damaged dumps beside the report, and setting a run aside whole,
+        // write more than a sound run does.
+        {"Generate Results of a run with damaged dumps on a disk that stays full",
+         "results",
+         Waiting::DamagedDumps,
+         Game::CallOfDuty,
+         {"full"}},
+        {"Generate Results of a run with a damaged record on a disk that stays full",
+         "results",
+         Waiting::DamagedRecord,
+         Game::CallOfDuty,
+         {"full"}},
+        // OpenArena: its own files (q3config.cfg) in a home folder apart from the
+        // program; the failing disk takes the same write paths as the full one.
+        {"Generate Results for OpenArena",
+         "results",
+         Waiting::Sound,
+         Game::OpenArena,
+         {"kill", "enospc"}},
+        // The export of the waiting run into the spreadsheet, then the player goes on.
+        {"Export of a run not yet compiled",
+         "export",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"kill", "enospc", "full"}},
+        {"RUN over a run not yet compiled for OpenArena",
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::OpenArena,
+         {"kill", "enospc"}},
     };
-    const char* modes[] = {"kill", "enospc", "eio"};
+    const char* only = std::getenv("FRAMEWISE_WALK_ONLY");
+    const char* at = std::getenv("FRAMEWISE_WALK_AT");
+    const long onlyAt = at ? std::atol(at) : 0;
     const auto start = std::chrono::steady_clock::now();
     std::vector<Point> failed;
     std::size_t points = 0;
     std::map<std::string, std::size_t> perScenario;
     for (const auto& s : scenarios) {
+        if (only && *only && !has(s.name, only)) continue;
+        makeTemplate(s.game);
+        if (HasFatalFailure()) return;
+        const auto scenarioStart = std::chrono::steady_clock::now();
+        const std::size_t pointsBefore = points;
         const auto numbered = calls(s);
         perScenario[s.name] = numbered.size();
         ASSERT_FALSE(numbered.empty()) << s.name << ": the shim counted no call";
-        for (const char* mode : modes) {
-            // The damaged runs take the same write paths as the sound one: a
-            // failing disk there is a full disk's twin, and the walk's time is kept.
-            if (s.waiting != Waiting::Sound && std::string(mode) == "eio") continue;
+        std::vector<std::string> modes = s.modes;
+        // The damaged runs take the same write paths as the sound one: a failing
+        // disk there is a full disk's twin, and the walk's time is kept.
+        if (modes.empty())
+            modes = s.waiting == Waiting::Sound ? std::vector<std::string>{"kill", "enospc", "eio"}
+                                                : std::vector<std::string>{"kill", "enospc"};
+        for (const auto& mode : modes) {
             for (std::size_t at = 1; at <= numbered.size(); ++at) {
+                if (onlyAt > 0 && static_cast<long>(at) != onlyAt) continue;
                 ++points;
                 Point p{s.name, mode, numbered[at - 1], static_cast<long>(at), {}};
                 const auto pointStart = std::chrono::steady_clock::now();
@@ -488,6 +653,12 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
                 if (!p.broken.empty()) failed.push_back(p);
             }
         }
+        std::cout << "[ scenario ] " << s.name << ": " << numbered.size() << " calls, "
+                  << points - pointsBefore << " points in "
+                  << std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::steady_clock::now() - scenarioStart)
+                         .count()
+                  << " s" << std::endl;
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
@@ -495,7 +666,8 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
     std::string summary = std::to_string(points) + " points in " + std::to_string(seconds) + " s (";
     for (const auto& [name, n] : perScenario)
         summary += name + ": " + std::to_string(n) + " calls; ";
-    summary += "each killed, then failed with ENOSPC, then, for a sound run, with EIO)";
+    summary += "each killed, then failed with ENOSPC, then, for a sound run, with EIO; or "
+               "as the scenario says: OpenArena killed and ENOSPC, a disk that stays full)";
     std::cout << "[ walk     ] " << summary << "\n";
     for (const auto& p : failed)
         ADD_FAILURE() << p.scenario << ", " << p.mode << " at call " << p.at << " (" << p.call

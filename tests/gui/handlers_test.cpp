@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "bench/config_backup.h"
+#include "core/textfile.h"
 #include "locate/game_folder_guard.h"
 #include "platform/single_instance.h"
 
@@ -12,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <sstream>
 
 using namespace testing_support;
 
@@ -321,25 +324,39 @@ TEST_F(WindowTest, GenerateResultsShowsTheReportBeforeTheClosingMessage) {
 }
 
 // Through the window as through the command line: a damaged dump costs its own
-// line, every sound figure is in the archived report shown, and the damaged dump
-// is kept beside it; a damaged record sets the run aside whole.
+// line wherever it stands in the dump list, every sound figure is in the
+// archived report shown, and the damaged dump is kept beside it; a damaged
+// record sets the run aside whole.
 TEST_F(WindowTest, GenerateResultsOfADamagedRunLosesNoMeasuredFigure) {
     rememberGame();
     ASSERT_TRUE(window->Form_Load());
+    const std::filesystem::path worked = FRAMEWISE_RESULTS_DATA "/worked_con3";
+    const auto figuresOf = [](const std::string& bytes) {
+        // The console's dumps end their lines with a line feed alone.
+        std::vector<std::string> figures;
+        std::istringstream in(bytes);
+        for (std::string line; std::getline(in, line);) {
+            const auto at = line.find("seconds: ");
+            if (at != std::string::npos)
+                figures.push_back(line.substr(at + 9, line.find(" fps") - at - 9));
+        }
+        return figures;
+    };
     struct Case {
-        const char* what;
-        const char* file;
+        std::string file;
         std::string bytes;
         const char* kept; // where in the archive the damaged file stays
     };
-    const Case cases[] = {
-        {"an emptied dump", "FRWb_3.lo", "", "FRWb_120426_193005_unreported"},
-        {"a broken record", "FRWb_setup.ini", "con3\r\n", "FRWb_damaged_run_1"},
-    };
+    std::vector<Case> cases;
+    const auto dumps = *core::readLines(worked / "FRWb_condump_list.ini");
+    ASSERT_EQ(dumps.size(), 4u);
+    for (const auto& dump : dumps)
+        cases.push_back(Case{dump, "", "FRWb_120426_193005_unreported"});
+    cases.push_back(Case{"FRWb_setup.ini", "con3\r\n", "FRWb_damaged_run_1"});
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& e :
-             std::filesystem::directory_iterator(FRAMEWISE_RESULTS_DATA "/worked_con3"))
+        SCOPED_TRACE(c.file);
+        const bool dump = c.file != "FRWb_setup.ini";
+        for (const auto& e : std::filesystem::directory_iterator(worked))
             std::filesystem::copy_file(e.path(), game.main() / e.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         writeFile(game.main() / "config_mp.bak", "seta name \"me\"\r\n");
@@ -347,22 +364,27 @@ TEST_F(WindowTest, GenerateResultsOfADamagedRunLosesNoMeasuredFigure) {
         // The dump is named on its own, then in the closing message; the record in
         // the one closing message.
         dialogs.expectMessageHolding(c.file);
-        if (std::string(c.file) == "FRWb_3.lo")
-            dialogs.expectMessageHolding("CODconfig.bak has been restored to CODconfig.cfg");
+        if (dump) dialogs.expectMessageHolding("CODconfig.bak has been restored to CODconfig.cfg");
         QTest::mouseClick(get<QPushButton>("MakeResults"), Qt::LeftButton);
         EXPECT_TRUE(dialogs.allUsed());
         EXPECT_EQ(readFile(std::filesystem::path(resultsFolder) / c.kept / c.file), c.bytes);
         EXPECT_EQ(readFile(game.main() / "config_mp.cfg"), "seta name \"me\"\r\n");
         for (const auto& name : testing_support::namesIn(game.main()))
             EXPECT_NE(name.rfind("FRWb_", 0), 0u) << name;
-        if (std::string(c.file) == "FRWb_3.lo") {
-            // The other three settings stand in the report shown.
+        if (dump) {
+            // The other three settings stand in the report shown, each whole.
             const std::string shown = window->resultsText();
-            for (const char* line :
-                 {" (1024x768)  35.2,  35.8,  35.5,   AVERAGE FPS:   35.50",
-                  "  (640x480)  40.5,  41.5,  41.0,   AVERAGE FPS:  41.00",
-                  " (1024x768)  30.1,  30.4,  30.2,   AVERAGE FPS:   30.23 "})
+            for (const auto& sound : dumps) {
+                if (sound == c.file) continue;
+                const auto figures = figuresOf(readFile(worked / sound));
+                ASSERT_EQ(figures.size(), 3u) << sound;
+                const std::string line =
+                    figures[0] + ",  " + figures[1] + ",  " + figures[2] + ",   AVERAGE FPS:";
                 EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+            }
         }
+        // The next case archives under the same second's name.
+        for (const auto& e : std::filesystem::directory_iterator(resultsFolder))
+            std::filesystem::remove_all(e.path());
     }
 }
