@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #ifndef FRAMEWISE_VERSION
 #define FRAMEWISE_VERSION "unknown"
@@ -383,12 +384,21 @@ std::optional<SystemRecord> parseSystemRecord(const std::string& bytes) {
     if (!doc || !doc->is_object()) return std::nullopt;
     // Schema 3 keys are camelCase with figures as numbers; the records before
     // it (schema 2, and those without one) used the shown words and texts.
+    // A name given twice (an old key beside its new one, in a hand-edited file)
+    // is one field: the last value in the place of the first.
     SystemRecord r;
+    std::unordered_map<std::string, std::size_t> at;
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         const KeyName* key = byStored(it.key());
         auto value = shownValue(key ? key->kind : Kind::Text, it.value());
         if (!value) return std::nullopt; // a list or object: not a record
-        r.fields.emplace_back(key ? key->shown : it.key(), std::move(*value));
+        std::string name = key ? key->shown : it.key();
+        if (const auto seen = at.find(name); seen != at.end()) {
+            r.fields[seen->second].second = std::move(*value);
+            continue;
+        }
+        at.emplace(name, r.fields.size());
+        r.fields.emplace_back(std::move(name), std::move(*value));
     }
     return r;
 }
