@@ -6,7 +6,7 @@ set -euo pipefail
 tool_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev libxtst-dev libx11-dev libxcb1-dev
-  libcli11-dev
+  libcli11-dev nlohmann-json3-dev
   xdg-utils fonts-dejavu-core
 )
 # The real programs the tests run (the game, the spreadsheet, Wine), the test

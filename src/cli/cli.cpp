@@ -22,6 +22,7 @@
 #include "results/make_results.h"
 #include "results/messages.h"
 #include "results/report_chart.h"
+#include "results/json_doc.h"
 #include "results/report_reader.h"
 
 #include <CLI/CLI.hpp>
@@ -666,8 +667,7 @@ int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
     const auto frames = results::readFrameTimes(path);
     if (json)
-        s_.out << plainLines(results::withFrameTimesJson(
-            results::reportJson(t, results::readSystemRecord(path)), frames));
+        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path), frames));
     else
         s_.out << core::printableText(plainLines(
             csv ? results::withFrameTimesCsv(results::reportCsv(t), t, frames)
@@ -730,23 +730,24 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
 int Command::list(bool json) {
     const std::string folder = results::resultsFolder(s_.resultsHome());
     std::vector<std::string> items;
+    results::Json reports = results::Json::array();
     for (const auto& path : results::archivedReports(s_.resultsHome())) {
         const std::string name = path.substr(folder.size());
         auto reading = results::readReport(path);
         if (json) {
-            std::string item = "{\"file\": " + results::jsonText(name);
+            results::Json item = {{"file", name}};
             if (reading.table) {
                 const auto& t = *reading.table;
                 const std::string iso = results::isoStartTime(t);
-                item += ", \"demo\": " + results::jsonText(t.demo) +
-                        ", \"startTime\": " + results::jsonText(t.startTime) +
-                        ", \"startTimeIso\": " + (iso.empty() ? "null" : results::jsonText(iso)) +
-                        ", \"comment\": " + results::jsonText(t.comment) +
-                        ", \"complete\": " + (t.incomplete() ? "false" : "true") + "}";
+                item["demo"] = t.demo;
+                item["startTime"] = t.startTime;
+                item["startTimeIso"] = iso.empty() ? results::Json() : results::Json(iso);
+                item["comment"] = t.comment;
+                item["complete"] = !t.incomplete();
             } else {
-                item += ", \"error\": " + results::jsonText(reading.error.what) + "}";
+                item["error"] = reading.error.what;
             }
-            items.push_back(item);
+            reports.push_back(std::move(item));
         } else if (reading.table) {
             const auto& t = *reading.table;
             items.push_back(name + "  " + t.demo + "  " + t.startTime + "  " + t.comment +
@@ -756,10 +757,8 @@ int Command::list(bool json) {
         }
     }
     if (json) {
-        s_.out << "{\n  \"schema\": " << results::kReportJsonSchema << ",\n  \"reports\": [";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            s_.out << (i ? ",\n    " : "\n    ") << items[i];
-        s_.out << (items.empty() ? "]\n}\n" : "\n  ]\n}\n");
+        const results::Json doc = {{"schema", results::kReportJsonSchema}, {"reports", reports}};
+        s_.out << results::writeJson(doc, {{"reports"}, {}});
     } else {
         for (const auto& item : items)
             s_.out << core::printableText(plainLines(item)) << "\n";

@@ -6,10 +6,12 @@
 #include "core/folders.h"
 #include "core/textfile.h"
 #include "platform/files.h"
+#include "results/report_json.h"
 #include "results/report_reader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -21,158 +23,6 @@ namespace {
 
 constexpr const char* kLogExtension = ".log";
 
-// ---- a small JSON reader, enough for what frameTimesJson writes ----
-
-struct Json;
-using JsonObject = std::map<std::string, Json>;
-using JsonArray = std::vector<Json>;
-struct Json {
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<JsonArray>,
-                 std::shared_ptr<JsonObject>>
-        v;
-    const Json* at(const std::string& key) const {
-        auto o = std::get_if<std::shared_ptr<JsonObject>>(&v);
-        if (!o) return nullptr;
-        auto it = (*o)->find(key);
-        return it == (*o)->end() ? nullptr : &it->second;
-    }
-    const JsonArray* array() const {
-        auto a = std::get_if<std::shared_ptr<JsonArray>>(&v);
-        return a ? a->get() : nullptr;
-    }
-    std::optional<double> number() const {
-        if (auto d = std::get_if<double>(&v)) return *d;
-        return std::nullopt;
-    }
-    std::string text() const {
-        if (auto s = std::get_if<std::string>(&v)) return *s;
-        return {};
-    }
-    bool truth() const {
-        auto b = std::get_if<bool>(&v);
-        return b && *b;
-    }
-};
-
-class JsonReader {
-  public:
-    explicit JsonReader(const std::string& s) : s_(s) {}
-    std::optional<Json> read() {
-        auto v = value(0);
-        blanks();
-        if (!v || at_ != s_.size()) return std::nullopt;
-        return v;
-    }
-
-  private:
-    const std::string& s_;
-    std::size_t at_ = 0;
-    void blanks() {
-        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t'))
-            ++at_;
-    }
-    bool take(char c) {
-        blanks();
-        if (at_ < s_.size() && s_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-    std::optional<std::string> string() {
-        if (!take('"')) return std::nullopt;
-        std::string out;
-        while (at_ < s_.size() && s_[at_] != '"') {
-            char c = s_[at_++];
-            if (c == '\\') {
-                if (at_ >= s_.size()) return std::nullopt;
-                const char e = s_[at_++];
-                if (e == 'n') c = '\n';
-                else if (e == 't') c = '\t';
-                else if (e == 'r') c = '\r';
-                else if (e == 'u') {
-                    if (at_ + 4 > s_.size()) return std::nullopt;
-                    const unsigned code = static_cast<unsigned>(std::stoul(s_.substr(at_, 4), nullptr, 16));
-                    at_ += 4;
-                    if (code < 0x80) {
-                        out += static_cast<char>(code);
-                    } else if (code < 0x800) {
-                        out += static_cast<char>(0xC0 | (code >> 6));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    } else {
-                        out += static_cast<char>(0xE0 | (code >> 12));
-                        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                        out += static_cast<char>(0x80 | (code & 0x3F));
-                    }
-                    continue;
-                } else c = e;
-            }
-            out += c;
-        }
-        if (at_ >= s_.size()) return std::nullopt;
-        ++at_;
-        return out;
-    }
-    std::optional<Json> value(int depth) {
-        if (depth > 16) return std::nullopt;
-        blanks();
-        if (at_ >= s_.size()) return std::nullopt;
-        const char c = s_[at_];
-        if (c == '{') {
-            ++at_;
-            auto o = std::make_shared<JsonObject>();
-            if (!take('}')) {
-                do {
-                    auto key = string();
-                    if (!key || !take(':')) return std::nullopt;
-                    auto v = value(depth + 1);
-                    if (!v) return std::nullopt;
-                    (*o)[*key] = std::move(*v);
-                } while (take(','));
-                if (!take('}')) return std::nullopt;
-            }
-            return Json{o};
-        }
-        if (c == '[') {
-            ++at_;
-            auto a = std::make_shared<JsonArray>();
-            if (!take(']')) {
-                do {
-                    auto v = value(depth + 1);
-                    if (!v) return std::nullopt;
-                    a->push_back(std::move(*v));
-                } while (take(','));
-                if (!take(']')) return std::nullopt;
-            }
-            return Json{a};
-        }
-        if (c == '"') {
-            auto t = string();
-            if (!t) return std::nullopt;
-            return Json{*t};
-        }
-        for (const auto& [word, j] : {std::pair<const char*, Json>{"null", Json{nullptr}},
-                                      {"true", Json{true}}, {"false", Json{false}}}) {
-            if (s_.compare(at_, std::string(word).size(), word) == 0) {
-                at_ += std::string(word).size();
-                return j;
-            }
-        }
-        const std::size_t from = at_;
-        while (at_ < s_.size() && std::string_view("+-0123456789.eE").find(s_[at_]) != std::string_view::npos)
-            ++at_;
-        if (from == at_) return std::nullopt;
-        try {
-            std::size_t used = 0;
-            const double d = std::stod(s_.substr(from, at_ - from), &used);
-            if (used != at_ - from) return std::nullopt;
-            return Json{d};
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
-};
-
 // ---- writing ----
 
 std::string number(double d, int decimals) {
@@ -182,48 +32,79 @@ std::string number(double d, int decimals) {
     return text;
 }
 
-std::string optionalNumber(const std::optional<double>& d) {
-    return d ? number(*d, 4) : "null";
+// A figure with a fixed number of decimals, as the record has always held it.
+Json fixed(double d, int decimals) {
+    if (!std::isfinite(d)) return nullptr;
+    return decimal(number(d, decimals));
 }
 
-std::string figuresJson(const FrameFigures& f) {
-    return "\"frames\": " + std::to_string(f.frames) +
-           ", \"lastFramesOnly\": " + (f.lastFramesOnly ? "true" : "false") +
-           ", \"engine\": {\"frames\": " + std::to_string(f.engine.frames) +
-           ", \"seconds\": " + number(f.engine.seconds, 1) + ", \"fps\": " + number(f.engine.fps, 1) +
-           ", \"minMs\": " + number(f.engine.minMs, 1) + ", \"avgMs\": " + number(f.engine.avgMs, 1) +
-           ", \"maxMs\": " + number(f.engine.maxMs, 1) + ", \"sdMs\": " + number(f.engine.sdMs, 1) +
-           "}, \"low1Fps\": " + optionalNumber(f.low1Fps) +
-           ", \"low01Fps\": " + optionalNumber(f.low01Fps) + ", \"p99Ms\": " + number(f.p99Ms, 1) +
-           ", \"slowestMs\": " + std::to_string(f.slowestMs) +
-           ", \"stutterFrames\": " + std::to_string(f.stutterFrames) +
-           ", \"stutterShare\": " + number(f.stutterShare, 4);
+Json optionalFixed(const std::optional<double>& d) {
+    return d ? fixed(*d, 4) : Json();
+}
+
+void addFigures(Json& out, const FrameFigures& f) {
+    out["frames"] = f.frames;
+    out["lastFramesOnly"] = f.lastFramesOnly;
+    out["engine"] = {{"frames", f.engine.frames},
+                     {"seconds", fixed(f.engine.seconds, 1)},
+                     {"fps", fixed(f.engine.fps, 1)},
+                     {"minMs", fixed(f.engine.minMs, 1)},
+                     {"avgMs", fixed(f.engine.avgMs, 1)},
+                     {"maxMs", fixed(f.engine.maxMs, 1)},
+                     {"sdMs", fixed(f.engine.sdMs, 1)}};
+    out["low1Fps"] = optionalFixed(f.low1Fps);
+    out["low01Fps"] = optionalFixed(f.low01Fps);
+    out["p99Ms"] = fixed(f.p99Ms, 1);
+    out["slowestMs"] = f.slowestMs;
+    out["stutterFrames"] = f.stutterFrames;
+    out["stutterShare"] = fixed(f.stutterShare, 4);
+}
+
+Json figuresObject(const FrameFigures& f) {
+    Json out = Json::object();
+    addFigures(out, f);
+    return out;
+}
+
+// A width or height as a number, as schema 3 holds it; text that is none as itself.
+Json sizeValue(const std::string& s) {
+    if (!s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos)
+        return static_cast<std::uint64_t>(std::stoul(s));
+    return s;
+}
+
+// ---- reading: a record from disk may hold anything; a wrong type is absent ----
+
+template <class T>
+T whole(const Json* v, T most) {
+    const auto d = numberOf(v);
+    if (!d || !std::isfinite(*d) || *d < 0 || *d > static_cast<double>(most)) return 0;
+    return static_cast<T>(*d);
+}
+
+std::optional<double> finite(const Json* v) {
+    const auto d = numberOf(v);
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
 }
 
 std::optional<FrameFigures> figuresFrom(const Json& j) {
-    const Json* frames = j.at("frames");
-    if (!frames || !frames->number()) return std::nullopt;
+    const Json* frames = memberOf(j, "frames");
+    if (!numberOf(frames)) return std::nullopt;
     FrameFigures f;
-    f.frames = static_cast<std::size_t>(*frames->number());
-    if (const Json* l = j.at("lastFramesOnly")) f.lastFramesOnly = l->truth();
-    if (const Json* e = j.at("engine")) {
-        auto n = [&](const char* key) {
-            const Json* v = e->at(key);
-            return v && v->number() ? *v->number() : 0.0;
-        };
-        f.engine = {static_cast<long>(n("frames")), n("seconds"), n("fps"), n("minMs"),
-                    n("avgMs"),                     n("maxMs"),   n("sdMs")};
+    f.frames = whole<std::size_t>(frames, 1e12);
+    if (const Json* l = memberOf(j, "lastFramesOnly")) f.lastFramesOnly = l->is_boolean() && l->get<bool>();
+    if (const Json* e = memberOf(j, "engine")) {
+        auto n = [&](const char* key) { return finite(memberOf(*e, key)).value_or(0.0); };
+        f.engine = {whole<long>(memberOf(*e, "frames"), 1e12), n("seconds"), n("fps"), n("minMs"),
+                    n("avgMs"), n("maxMs"), n("sdMs")};
     }
-    auto opt = [&](const char* key) -> std::optional<double> {
-        const Json* v = j.at(key);
-        return v ? v->number() : std::nullopt;
-    };
-    f.low1Fps = opt("low1Fps");
-    f.low01Fps = opt("low01Fps");
-    f.p99Ms = opt("p99Ms").value_or(0);
-    f.slowestMs = static_cast<int>(opt("slowestMs").value_or(0));
-    f.stutterFrames = static_cast<std::size_t>(opt("stutterFrames").value_or(0));
-    f.stutterShare = opt("stutterShare").value_or(0);
+    f.low1Fps = finite(memberOf(j, "low1Fps"));
+    f.low01Fps = finite(memberOf(j, "low01Fps"));
+    f.p99Ms = finite(memberOf(j, "p99Ms")).value_or(0);
+    f.slowestMs = whole<int>(memberOf(j, "slowestMs"), 1e9);
+    f.stutterFrames = whole<std::size_t>(memberOf(j, "stutterFrames"), 1e12);
+    f.stutterShare = finite(memberOf(j, "stutterShare")).value_or(0);
     return f;
 }
 
@@ -338,60 +219,62 @@ GatheredFrameTimes gatherFrameTimes(const std::string& mainFolder, const DumpNot
 }
 
 std::string frameTimesJson(const FrameTimesRecord& record) {
-    std::string out = "{\n  \"report\": " + jsonText(record.report) + ",\n  \"settings\": [";
-    bool firstSetting = true;
+    Json out = Json::object();
+    out["report"] = record.report;
+    out["schema"] = kFrameTimesSchema;
+    out["settings"] = Json::array();
     for (const auto& s : record.settings) {
-        out += firstSetting ? "\n" : ",\n";
-        firstSetting = false;
-        out += "    {\"level\": " + jsonText(s.level) + ", \"width\": " + jsonText(s.width) +
-               ", \"height\": " + jsonText(s.height) + ",\n     \"figures\": " +
-               (s.figures ? "{" + figuresJson(*s.figures) + "}" : std::string("null")) +
-               ",\n     \"runs\": [";
-        bool firstRun = true;
+        Json setting = Json::object();
+        setting["level"] = s.level;
+        setting["width"] = sizeValue(s.width);
+        setting["height"] = sizeValue(s.height);
+        setting["figures"] = s.figures ? figuresObject(*s.figures) : Json();
+        setting["runs"] = Json::array();
         for (const auto& r : s.runs) {
-            out += firstRun ? "\n" : ",\n";
-            firstRun = false;
-            out += "      {\"run\": " + std::to_string(r.run) + ", \"log\": " + jsonText(r.log);
+            Json run = Json::object();
+            run["run"] = r.run;
+            run["log"] = r.log;
             if (r.figures) {
-                out += ", " + figuresJson(*r.figures) + ",\n       \"frameMs\": [";
-                for (std::size_t i = 0; i < r.frameMs.size(); ++i)
-                    out += (i ? "," : "") + std::to_string(r.frameMs[i]);
-                out += "]}";
+                addFigures(run, *r.figures);
+                run["frameMs"] = r.frameMs;
             } else {
-                out += ", \"missing\": " + jsonText(r.missing) + "}";
+                run["missing"] = r.missing;
             }
+            setting["runs"].push_back(std::move(run));
         }
-        out += "]}";
+        out["settings"].push_back(std::move(setting));
     }
-    out += "\n  ]\n}\n";
-    return out;
+    static const JsonLayout layout{{"settings", "runs"}, {"frameMs"}};
+    return writeJson(out, layout);
 }
 
 std::optional<FrameTimesRecord> parseFrameTimes(const std::string& text) {
     if (text.size() > 64u << 20) return std::nullopt;
-    auto root = JsonReader(text).read();
+    // Records before schema 3 had no schema and held widths and heights as text;
+    // the reader takes either.
+    const auto root = readJson(text);
     if (!root) return std::nullopt;
+    const auto report = textOf(memberOf(*root, "report"));
+    const Json* settings = memberOf(*root, "settings");
+    if (!report || !settings || !settings->is_array()) return std::nullopt;
     FrameTimesRecord record;
-    const Json* report = root->at("report");
-    const Json* settings = root->at("settings");
-    if (!report || !settings || !settings->array()) return std::nullopt;
-    record.report = report->text();
-    for (const Json& s : *settings->array()) {
+    record.report = *report;
+    for (const Json& s : *settings) {
         SettingFrameTimes setting;
         for (auto [key, field] : {std::pair{"level", &setting.level}, {"width", &setting.width},
                                   {"height", &setting.height}})
-            if (const Json* v = s.at(key)) *field = v->text();
-        if (const Json* f = s.at("figures")) setting.figures = figuresFrom(*f);
-        if (const Json* runs = s.at("runs"); runs && runs->array()) {
-            for (const Json& r : *runs->array()) {
+            *field = textOf(memberOf(s, key)).value_or("");
+        if (const Json* f = memberOf(s, "figures")) setting.figures = figuresFrom(*f);
+        if (const Json* runs = memberOf(s, "runs"); runs && runs->is_array()) {
+            for (const Json& r : *runs) {
                 RunFrameTimes run;
-                if (const Json* n = r.at("run"); n && n->number()) run.run = static_cast<int>(*n->number());
-                if (const Json* l = r.at("log")) run.log = l->text();
-                if (const Json* m = r.at("missing")) run.missing = m->text();
+                run.run = whole<int>(memberOf(r, "run"), 1e9);
+                run.log = textOf(memberOf(r, "log")).value_or("");
+                run.missing = textOf(memberOf(r, "missing")).value_or("");
                 run.figures = figuresFrom(r);
-                if (const Json* ms = r.at("frameMs"); ms && ms->array())
-                    for (const Json& t : *ms->array())
-                        run.frameMs.push_back(static_cast<int>(t.number().value_or(0)));
+                if (const Json* ms = memberOf(r, "frameMs"); ms && ms->is_array())
+                    for (const Json& t : *ms)
+                        run.frameMs.push_back(whole<int>(&t, 1e9));
                 setting.runs.push_back(std::move(run));
             }
         }
@@ -482,37 +365,34 @@ std::string frameTimesText(const ReportTable& table, const std::optional<FrameTi
     return out;
 }
 
-std::string withFrameTimesJson(const std::string& reportJsonText,
-                               const std::optional<FrameTimesRecord>& record) {
-    const auto close = reportJsonText.rfind('}');
-    if (close == std::string::npos) return reportJsonText;
-    std::string field;
+std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system,
+                       const std::optional<FrameTimesRecord>& record) {
+    Json out = reportWithSystem(table, system);
     if (!record) {
-        field = ",\n  \"frameTimes\": null,\n  \"frameTimesNote\": " + jsonText(core::kNoFrameTimes);
-    } else {
-        field = ",\n  \"frameTimes\": [";
-        bool first = true;
-        for (const auto& s : record->settings) {
-            field += first ? "\n" : ",\n";
-            first = false;
-            field += "    {\"level\": " + jsonText(s.level) + ", \"width\": " + jsonText(s.width) +
-                     ", \"height\": " + jsonText(s.height) + ", \"figures\": " +
-                     (s.figures ? "{" + figuresJson(*s.figures) + "}" : std::string("null")) +
-                     ", \"runs\": [";
-            for (std::size_t i = 0; i < s.runs.size(); ++i) {
-                const auto& r = s.runs[i];
-                field += (i ? ", " : "") + std::string("{\"run\": ") + std::to_string(r.run) +
-                         (r.figures ? ", " + figuresJson(*r.figures)
-                                    : ", \"missing\": " + jsonText(r.missing)) +
-                         "}";
-            }
-            field += "]}";
-        }
-        field += "\n  ]";
+        out["frameTimes"] = nullptr;
+        out["frameTimesNote"] = core::kNoFrameTimes;
+        return writeJson(out, reportLayout());
     }
-    std::string body = reportJsonText.substr(0, close);
-    while (!body.empty() && (body.back() == '\n' || body.back() == ' ')) body.pop_back();
-    return body + field + "\n" + reportJsonText.substr(close);
+    // As the command line has printed them: widths and heights as the record's text.
+    out["frameTimes"] = Json::array();
+    for (const auto& s : record->settings) {
+        Json setting = Json::object();
+        setting["level"] = s.level;
+        setting["width"] = s.width;
+        setting["height"] = s.height;
+        setting["figures"] = s.figures ? figuresObject(*s.figures) : Json();
+        setting["runs"] = Json::array();
+        for (const auto& r : s.runs) {
+            Json run = {{"run", r.run}};
+            if (r.figures)
+                addFigures(run, *r.figures);
+            else
+                run["missing"] = r.missing;
+            setting["runs"].push_back(std::move(run));
+        }
+        out["frameTimes"].push_back(std::move(setting));
+    }
+    return writeJson(out, reportLayout());
 }
 
 std::string withFrameTimesCsv(const std::string& reportCsvText, const ReportTable& table,

@@ -8,6 +8,7 @@
 #include "core/game_profile.h"
 #include "results/dumps.h"
 #include "results/report_reader.h"
+#include "results/system_record.h"
 
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ struct GatheredFrameTimes {
 GatheredFrameTimes gatherFrameTimes(const std::string& mainFolder, const DumpNotes& notes,
                                     const std::string& reportName);
 
+// The record's layout: 3 since widths and heights are numbers; records before
+// it have no schema.
+inline constexpr int kFrameTimesSchema = 3;
+
 // The record as JSON (LF lines) and back; nothing for a text that is not one.
 std::string frameTimesJson(const FrameTimesRecord& record);
 std::optional<FrameTimesRecord> parseFrameTimes(const std::string& text);
@@ -98,11 +103,12 @@ namespace results {
 // the report has no frame-time record.
 std::string frameTimesText(const ReportTable& table, const std::optional<FrameTimesRecord>& record);
 
-// The report's JSON object with "frameTimes": one entry per setting with its
-// figures and each run's (without the frame times themselves), or null and
-// "frameTimesNote" when there is no record.
-std::string withFrameTimesJson(const std::string& reportJsonText,
-                               const std::optional<FrameTimesRecord>& record);
+// The report's JSON with what measured it (as reportJson with the system
+// record) and "frameTimes": one entry per setting with its figures and each
+// run's (without the frame times themselves), or null and "frameTimesNote"
+// when there is no record.
+std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system,
+                       const std::optional<FrameTimesRecord>& record);
 
 // The report's CSV with the setting's frame-time columns after its own; as it
 // was when there is no record.

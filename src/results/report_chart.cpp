@@ -2,9 +2,11 @@
 #include "core/strings.h"
 
 #include "results/archive_list.h"
+#include "results/report_json.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -264,9 +266,16 @@ std::string fixedText(double v, int decimals) {
 }
 
 // A JSON number for a computed value; null where there is none or it is infinite.
-std::string jsonValue(const std::optional<double>& v, int decimals) {
-    if (!v || !std::isfinite(*v)) return "null";
+Json jsonValue(const std::optional<double>& v, int decimals) {
+    if (!v || !std::isfinite(*v)) return nullptr;
     return jsonFigure(fixedText(*v, decimals));
+}
+
+// A width or height as the number it is; text that is none stays text.
+Json sizeValue(const std::string& s) {
+    if (!s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos)
+        return static_cast<std::uint64_t>(std::stoul(s));
+    return s;
 }
 
 std::string pad(const std::string& s, std::size_t width, bool left) {
@@ -549,85 +558,85 @@ std::string comparisonCsv(const ManyComparison& c) {
 }
 
 std::string comparisonJson(const ManyComparison& c) {
-    std::string out = "{\n  \"reports\": [";
-    for (std::size_t r = 0; r < c.reports.size(); ++r) {
-        const auto& report = c.reports[r];
-        out += r ? ",\n    " : "\n    ";
-        out += "{\"file\": " + jsonText(report.file) + ", \"startTime\": " +
-               jsonText(report.startTime) + ", \"comment\": " + jsonText(report.comment) +
-               ", \"demo\": " + jsonText(report.demo) + ", \"runs\": " + jsonText(report.runs) +
-               ", \"otherProcessors\": " +
-               jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2) +
-               ", \"busy\": " + (report.load ? report.load->busy() ? "true" : "false" : "null") +
-               ", \"frameTimes\": " + (report.frameTimes ? "true" : "false") +
-               ", \"label\": " + jsonText(report.label) + ", \"system\": ";
-        if (!report.system) {
-            out += "null}";
-            continue;
-        }
-        out += systemRecordInline(*report.system) + "}";
+    Json out = Json::object();
+    out["reports"] = Json::array();
+    for (const auto& report : c.reports) {
+        Json r = Json::object();
+        r["file"] = report.file;
+        r["startTime"] = report.startTime;
+        r["comment"] = report.comment;
+        r["demo"] = report.demo;
+        r["runs"] = report.runs;
+        r["otherProcessors"] =
+            jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2);
+        r["busy"] = report.load ? Json(report.load->busy()) : Json();
+        r["frameTimes"] = report.frameTimes;
+        r["label"] = report.label;
+        r["system"] = report.system ? systemObject(*report.system) : Json();
+        out["reports"].push_back(std::move(r));
     }
-    out += "\n  ],\n  \"baseline\": " + std::to_string(c.baseline + 1) + ",\n  \"rule\": " +
-           jsonText(verdictRule(c.minChange)) + ",\n  \"minChange\": " +
-           jsonValue(c.minChange, 2) + ",\n  \"settings\": [";
-    for (std::size_t k = 0; k < c.settings.size(); ++k) {
-        const auto& s = c.settings[k];
+    out["baseline"] = c.baseline + 1;
+    out["rule"] = verdictRule(c.minChange);
+    out["minChange"] = jsonValue(c.minChange, 2);
+    out["settings"] = Json::array();
+    for (const auto& s : c.settings) {
         const auto x = s.resolution.find('x');
-        out += k ? ",\n    " : "\n    ";
-        out += "{\"level\": " + jsonText(s.level) + ", \"width\": " +
-               s.resolution.substr(0, x) + ", \"height\": " + s.resolution.substr(x + 1) +
-               ", \"results\": [";
-        bool first = true;
+        Json setting = Json::object();
+        setting["level"] = s.level;
+        setting["width"] = sizeValue(s.resolution.substr(0, x));
+        setting["height"] = sizeValue(x == std::string::npos ? s.resolution : s.resolution.substr(x + 1));
+        setting["results"] = Json::array();
         for (std::size_t r = 0; r < s.cells.size(); ++r) {
             const auto& cell = s.cells[r];
             if (!cell) continue;
             const auto& sp = cell->spread;
-            out += first ? "\n      " : ",\n      ";
-            first = false;
-            out += "{\"report\": " + std::to_string(r + 1) + ", \"figures\": [";
+            Json result = Json::object();
+            result["report"] = r + 1;
+            result["figures"] = Json::array();
             for (std::size_t i = 0; i < cell->bar.runs.size(); ++i)
-                out += (i ? ", " : "") + jsonFigure(cell->bar.runTexts[i]);
-            out += "], \"mean\": " + jsonFigure(cell->bar.valueText) +
-                   ", \"sd\": " + jsonValue(sp.sd, 4) + ", \"relativeSpread\": " +
-                   jsonValue(sp.relative, 6) + ", \"min\": " + jsonFigure(extremeText(cell->bar, false)) +
-                   ", \"max\": " + jsonFigure(extremeText(cell->bar, true));
-            if (!sp.sd) out += ", \"spreadNote\": " + jsonText(kOneRunNoSpread);
+                result["figures"].push_back(jsonFigure(cell->bar.runTexts[i]));
+            result["mean"] = jsonFigure(cell->bar.valueText);
+            result["sd"] = jsonValue(sp.sd, 4);
+            result["relativeSpread"] = jsonValue(sp.relative, 6);
+            result["min"] = jsonFigure(extremeText(cell->bar, false));
+            result["max"] = jsonFigure(extremeText(cell->bar, true));
+            if (!sp.sd) result["spreadNote"] = kOneRunNoSpread;
             if (r != c.baseline) {
                 const auto& j = cell->judgement;
-                out += ", \"change\": " + jsonValue(cell->percent, 4) + ", \"verdict\": " +
-                       jsonText(verdictText(j)) + ", \"t\": " + jsonValue(j.t, 4) +
-                       ", \"df\": " + jsonValue(j.df, 4);
+                result["change"] = jsonValue(cell->percent, 4);
+                result["verdict"] = verdictText(j);
+                result["t"] = jsonValue(j.t, 4);
+                result["df"] = jsonValue(j.df, 4);
             }
-            out += ", \"lows\": ";
             if (const auto& lows = cell->lows) {
-                out += "{\"low1\": " + jsonValue(lows->low1, 2) + ", \"low01\": " +
-                       jsonValue(lows->low01, 2) + ", \"runLow1\": [";
-                for (std::size_t i = 0; i < lows->runs.size(); ++i)
-                    out += (i ? ", " : "") + jsonValue(lows->runs[i], 2);
-                out += std::string("], \"lastFramesOnly\": ") + (lows->lastFramesOnly ? "true" : "false");
-                if (const auto& j = lows->judgement)
-                    out += ", \"change\": " + jsonValue(lows->percent, 4) + ", \"verdict\": " +
-                           jsonText(verdictText(*j)) + ", \"t\": " + jsonValue(j->t, 4) +
-                           ", \"df\": " + jsonValue(j->df, 4);
-                out += "}";
+                Json l = Json::object();
+                l["low1"] = jsonValue(lows->low1, 2);
+                l["low01"] = jsonValue(lows->low01, 2);
+                l["runLow1"] = Json::array();
+                for (const auto& run : lows->runs)
+                    l["runLow1"].push_back(jsonValue(run, 2));
+                l["lastFramesOnly"] = lows->lastFramesOnly;
+                if (const auto& j = lows->judgement) {
+                    l["change"] = jsonValue(lows->percent, 4);
+                    l["verdict"] = verdictText(*j);
+                    l["t"] = jsonValue(j->t, 4);
+                    l["df"] = jsonValue(j->df, 4);
+                }
+                result["lows"] = std::move(l);
             } else {
-                out += "null";
+                result["lows"] = nullptr;
             }
-            out += "}";
+            setting["results"].push_back(std::move(result));
         }
-        out += "\n    ]}";
+        out["settings"].push_back(std::move(setting));
     }
-    out += c.settings.empty() ? "]" : "\n  ]";
-    auto list = [](const std::vector<std::string>& items) {
-        std::string s = "[";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            s += (i ? ", " : "") + jsonText(items[i]);
-        return s + "]";
-    };
-    out += ",\n  \"notCompared\": " + list(c.partial) + ",\n  \"notRun\": " + list(c.notRun) +
-           ",\n  \"differences\": " + list(c.differences) + ",\n  \"systemNotRecorded\": " +
-           list(c.notRecorded) + ",\n  \"noFrameTimes\": " + list(c.noFrameTimes) + "\n}\n";
-    return out;
+    out["notCompared"] = c.partial;
+    out["notRun"] = c.notRun;
+    out["differences"] = c.differences;
+    out["systemNotRecorded"] = c.notRecorded;
+    out["noFrameTimes"] = c.noFrameTimes;
+    static const JsonLayout layout{{"reports", "settings", "results"}, {}};
+    return writeJson(out, layout);
 }
 
 // How far the averages of one setting move from report to report: of sessions

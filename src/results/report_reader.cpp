@@ -8,11 +8,13 @@
 #include "core/utf8.h"
 #include "results/average.h"
 #include "results/dumps.h"
+#include "results/report_json.h"
 #include "results/stats.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -262,37 +264,6 @@ class Parser {
     }
 };
 
-// Strict UTF-8: no over-long form, no surrogate (CESU-8), nothing past U+10FFFF,
-// so that text passed through raw keeps the JSON valid UTF-8.
-bool isUtf8(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = core::utf8Length(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string jsonString(const std::string& s) {
-    const bool utf8 = isUtf8(s);
-    std::string out = "\"";
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        static const char* hex = "0123456789abcdef";
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 // A figure or average the report wrote (".5", "12.", "47.4", "050") as a JSON
 // number, which allows no leading zero and wants digits on both sides of a point.
 std::string jsonNumber(const std::string& figure) {
@@ -312,8 +283,10 @@ bool allDigits(const std::string& s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string jsonSize(const std::string& s) {
-    return allDigits(s) && s.size() < 10 ? std::to_string(std::stoul(s)) : jsonString(s);
+// A width, height or count as a number when it is one, else as the text it is.
+Json jsonSize(const std::string& s) {
+    if (allDigits(s) && s.size() < 10) return static_cast<std::uint64_t>(std::stoul(s));
+    return s;
 }
 
 std::string csvCell(const std::string& s) {
@@ -372,20 +345,24 @@ std::string spreadCells(const ReportRow& r) {
     return "," + sdText(*s) + "," + low + "," + high + "," + relativeText(*s);
 }
 
-std::string spreadJson(const ReportRow& r) {
+void addSpread(Json& row, const ReportRow& r) {
     auto s = spreadOfRow(r);
-    if (!s) return {};
+    if (!s) return;
     auto [low, high] = extremes(r, *s);
-    std::string out = ", \"min\": " + jsonNumber(low) + ", \"max\": " + jsonNumber(high);
-    if (!s->sd) return out + ", \"sd\": null, \"spreadNote\": " + jsonString(kOneRunNoSpread);
+    row["min"] = decimal(jsonNumber(low));
+    row["max"] = decimal(jsonNumber(high));
+    if (!s->sd) {
+        row["sd"] = nullptr;
+        row["spreadNote"] = kOneRunNoSpread;
+        return;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", *s->sd);
-    out += std::string(", \"sd\": ") + buf;
+    row["sd"] = decimal(buf);
     if (s->relative) {
         std::snprintf(buf, sizeof buf, "%.6f", *s->relative);
-        out += std::string(", \"relativeSpread\": ") + buf;
+        row["relativeSpread"] = decimal(buf);
     }
-    return out;
 }
 
 // "1024x768" into its width and height; the whole text as width when it has no 'x'.
@@ -473,11 +450,8 @@ std::string isoStartTime(const ReportTable& t) {
            twoDigits(hour) + ":" + twoDigits(minute) + ":" + twoDigits(second);
 }
 
-std::string jsonText(const std::string& s) {
-    return jsonString(s);
-}
-std::string jsonFigure(const std::string& figure) {
-    return jsonNumber(figure);
+Json jsonFigure(const std::string& figure) {
+    return decimal(jsonNumber(figure));
 }
 std::string csvText(const std::string& s) {
     return csvCell(s);
@@ -565,47 +539,48 @@ std::string reportCsv(const ReportTable& t) {
     return out;
 }
 
-std::string reportJson(const ReportTable& t) {
-    auto list = [](const std::vector<std::string>& items) {
-        std::string s = "[";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            s += (i ? ", " : "") + jsonString(items[i]);
-        return s + "]";
-    };
-    std::string out = "{\n";
-    out += "  \"schema\": " + std::to_string(kReportJsonSchema) + ",\n";
-    out += "  \"file\": " + jsonString(t.file) + ",\n";
-    out += "  \"startTime\": " + jsonString(t.startTime) + ",\n";
+const JsonLayout& reportLayout() {
+    static const JsonLayout layout{{"rows", "frameTimes"}, {}};
+    return layout;
+}
+
+Json reportObject(const ReportTable& t) {
+    Json out = Json::object();
+    out["schema"] = kReportJsonSchema;
+    out["file"] = t.file;
+    out["startTime"] = t.startTime;
     const std::string iso = isoStartTime(t);
-    out += "  \"startTimeIso\": " + (iso.empty() ? std::string("null") : jsonString(iso)) + ",\n";
-    out += "  \"comment\": " + jsonString(t.comment) + ",\n";
-    out += "  \"demo\": " + jsonString(t.demo) + ",\n";
-    out += "  \"levels\": " + list(t.levels) + ",\n";
-    out += "  \"resolutions\": " + list(t.resolutions) + ",\n";
-    out += "  \"runs\": " + jsonSize(t.runs) + ",\n";
-    out += std::string("  \"stoppedEarly\": ") + (t.stoppedEarly ? "true" : "false") + ",\n";
-    out += std::string("  \"complete\": ") + (t.incomplete() ? "false" : "true") + ",\n";
-    out += "  \"missing\": [";
-    for (std::size_t i = 0; i < t.missing.size(); ++i)
-        out += (i ? ", " : "") + std::string("{\"level\": ") + jsonString(t.missing[i].level) +
-               ", \"resolution\": " + jsonString(t.missing[i].resolution) + "}";
-    out += "],\n";
-    out += "  \"rows\": [";
-    for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        const auto& r = t.rows[i];
-        out += i ? ",\n    " : "\n    ";
-        out += "{\"level\": " + jsonString(r.level) + ", \"width\": " + jsonSize(r.width) +
-               ", \"height\": " + jsonSize(r.height) + ", \"figures\": [";
-        for (std::size_t k = 0; k < r.figures.size(); ++k)
-            out += (k ? ", " : "") + jsonNumber(r.figures[k]);
-        out +=
-            "], \"average\": " + (r.average.empty() ? std::string("null") : jsonNumber(r.average));
-        out += spreadJson(r);
-        if (shortOfRuns(t, r)) out += ", \"short\": true";
-        out += r.complete ? "}" : ", \"complete\": false}";
+    out["startTimeIso"] = iso.empty() ? Json() : Json(iso);
+    out["comment"] = t.comment;
+    out["demo"] = t.demo;
+    out["levels"] = t.levels;
+    out["resolutions"] = t.resolutions;
+    out["runs"] = jsonSize(t.runs);
+    out["stoppedEarly"] = t.stoppedEarly;
+    out["complete"] = !t.incomplete();
+    out["missing"] = Json::array();
+    for (const auto& m : t.missing)
+        out["missing"].push_back({{"level", m.level}, {"resolution", m.resolution}});
+    out["rows"] = Json::array();
+    for (const auto& r : t.rows) {
+        Json row = Json::object();
+        row["level"] = r.level;
+        row["width"] = jsonSize(r.width);
+        row["height"] = jsonSize(r.height);
+        row["figures"] = Json::array();
+        for (const auto& f : r.figures)
+            row["figures"].push_back(jsonFigure(f));
+        row["average"] = r.average.empty() ? Json() : jsonFigure(r.average);
+        addSpread(row, r);
+        if (shortOfRuns(t, r)) row["short"] = true;
+        if (!r.complete) row["complete"] = false;
+        out["rows"].push_back(std::move(row));
     }
-    out += t.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
+}
+
+std::string reportJson(const ReportTable& t) {
+    return writeJson(reportObject(t), reportLayout());
 }
 
 std::string reportText(const ReportTable& t) {

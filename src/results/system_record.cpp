@@ -10,6 +10,7 @@
 #include "platform/system_facts.h"
 #include "results/dumps.h"
 #include "results/report.h"
+#include "results/report_json.h"
 #include "results/report_reader.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #ifndef FRAMEWISE_VERSION
 #define FRAMEWISE_VERSION "unknown"
@@ -73,125 +75,101 @@ bool isVersionLine(const std::string& line) {
 
 using core::joined;
 
-class FlatJson {
-  public:
-    explicit FlatJson(const std::string& s) : s_(s) {}
-
-    std::optional<SystemRecord> read() {
-        SystemRecord r;
-        if (!expect('{')) return std::nullopt;
-        if (peek() == '}') return ++at_, end() ? std::optional(r) : std::nullopt;
-        for (;;) {
-            auto key = string();
-            if (!key || !expect(':')) return std::nullopt;
-            auto value = string();
-            if (!value) return std::nullopt;
-            r.fields.emplace_back(std::move(*key), std::move(*value));
-            const char c = peek();
-            ++at_;
-            if (c == '}') break;
-            if (c != ',') return std::nullopt;
-        }
-        if (!end()) return std::nullopt;
-        return r;
-    }
-
-  private:
-    const std::string& s_;
-    std::size_t at_ = 0;
-
-    void blanks() {
-        while (at_ < s_.size() &&
-               (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\r' || s_[at_] == '\n'))
-            ++at_;
-    }
-    char peek() {
-        blanks();
-        return at_ < s_.size() ? s_[at_] : '\0';
-    }
-    bool expect(char c) {
-        if (peek() != c) return false;
-        ++at_;
-        return true;
-    }
-    bool end() {
-        blanks();
-        return at_ == s_.size();
-    }
-    std::optional<char32_t> hex4() {
-        if (at_ + 4 > s_.size()) return std::nullopt;
-        char32_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char h = s_[at_++];
-            code *= 16;
-            if (h >= '0' && h <= '9')
-                code += static_cast<char32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                code += static_cast<char32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                code += static_cast<char32_t>(h - 'A' + 10);
-            else
-                return std::nullopt;
-        }
-        return code;
-    }
-    std::optional<std::string> string() {
-        if (!expect('"')) return std::nullopt;
-        std::string out;
-        while (at_ < s_.size()) {
-            const char c = s_[at_++];
-            if (c == '"') return out;
-            if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (at_ >= s_.size()) return std::nullopt;
-            const char e = s_[at_++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                out += e;
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 'u': {
-                auto code = hex4();
-                if (!code) return std::nullopt;
-                // The writer escapes bytes of 8-bit text as \u00XX: they come back as bytes.
-                if (*code < 0x100) {
-                    out += static_cast<char>(*code);
-                    break;
-                }
-                // A pair of surrogates is one character; a lone one stands for
-                // nothing readable and becomes U+FFFD rather than costing the record.
-                if (*code >= 0xD800 && *code <= 0xDBFF && s_.compare(at_, 2, "\\u") == 0) {
-                    const std::size_t before = at_;
-                    at_ += 2;
-                    const auto low = hex4();
-                    if (low && *low >= 0xDC00 && *low <= 0xDFFF)
-                        *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-                    else
-                        at_ = before; // read on its own next
-                }
-                core::appendUtf8(out, *code);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
+// The record's keys on disk (camelCase, numbers as numbers since schema 3)
+// and the words the tool shows them by, which older records used as keys.
+enum class Kind { Text, Whole, Decimal, MiB };
+struct KeyName {
+    const char* shown;
+    const char* stored;
+    Kind kind;
 };
+constexpr KeyName kKeyNames[] = {
+    {"report", "report", Kind::Text},
+    {"game", "game", Kind::Text},
+    {"Framewise version", "framewiseVersion", Kind::Text},
+    {"game version", "gameVersion", Kind::Text},
+    {"screen", "screen", Kind::Text},
+    {"GL vendor", "glVendor", Kind::Text},
+    {"renderer", "renderer", Kind::Text},
+    {"GL version", "glVersion", Kind::Text},
+    {"GL extensions length", "glExtensionsLength", Kind::Whole},
+    {"GL extensions hash", "glExtensionsHash", Kind::Text},
+    {"OS", "os", Kind::Text},
+    {"OS version", "osVersion", Kind::Text},
+    {"CPU", "cpu", Kind::Text},
+    {"logical cores", "logicalCores", Kind::Whole},
+    {"memory", "memoryMiB", Kind::MiB},
+    {"display", "display", Kind::Text},
+    {kRecordSchemaKey, "schema", Kind::Whole},
+    {kOtherCpuKey, "otherProgramsCpu", Kind::Decimal},
+    {kProcessorsKey, "processors", Kind::Whole},
+    {kWatchedKey, "secondsWatched", Kind::Whole},
+    {kGovernorKey, "cpuGovernor", Kind::Text},
+    {kLoadStartKey, "loadAtStart", Kind::Decimal},
+    {kLoadEndKey, "loadAtEnd", Kind::Decimal},
+    {"demo", "demo", Kind::Text},
+    {"levels", "levels", Kind::Text},
+    {"resolutions", "resolutions", Kind::Text},
+    {"runs", "runs", Kind::Whole},
+    {"dump mode", "dumpMode", Kind::Text},
+    {"comment", "comment", Kind::Text},
+    {"custom settings", "customSettings", Kind::Text},
+};
+
+const KeyName* byShown(const std::string& name) {
+    for (const auto& k : kKeyNames)
+        if (name == k.shown) return &k;
+    return nullptr;
+}
+
+const KeyName* byStored(const std::string& name) {
+    for (const auto& k : kKeyNames)
+        if (name == k.stored) return &k;
+    return nullptr;
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && s.size() < 16 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A value as the record stores it: an empty figure (not known) as null, a
+// figure that is not one (never written so) as the text it is.
+Json storedValue(Kind kind, const std::string& text) {
+    if (kind == Kind::Text) return text;
+    if (text.empty()) return nullptr;
+    std::string digits = text;
+    if (kind == Kind::MiB) {
+        const std::string unit = " MiB";
+        if (digits.size() <= unit.size() ||
+            digits.compare(digits.size() - unit.size(), unit.size(), unit) != 0)
+            return text;
+        digits.resize(digits.size() - unit.size());
+    }
+    if (kind == Kind::Decimal) {
+        const Json n = decimal(text);
+        return n;
+    }
+    if (!allDigits(digits)) return text;
+    return static_cast<std::uint64_t>(std::stoull(digits));
+}
+
+// The text the tool holds of a stored value: the record's own texts as they
+// were gathered ("1.60", "8192 MiB", "" for not known).
+std::optional<std::string> shownValue(Kind kind, const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return std::string();
+    if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (kind == Kind::Decimal) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", d);
+        return std::string(buf);
+    }
+    const std::string digits = v.dump();
+    return kind == Kind::MiB ? digits + " MiB" : digits;
+}
 
 } // namespace
 
@@ -364,38 +342,65 @@ const std::vector<std::string>& systemKeys() {
 }
 
 std::string systemRecordJson(const SystemRecord& record) {
-    std::string out = "{\n";
-    for (std::size_t i = 0; i < record.fields.size(); ++i)
-        out += "  " + jsonText(record.fields[i].first) + ": " + jsonText(record.fields[i].second) +
-               (i + 1 < record.fields.size() ? ",\n" : "\n");
-    return out + "}\n";
+    Json out = Json::object();
+    bool schema = false;
+    for (const auto& [name, value] : record.fields) {
+        const KeyName* key = byShown(name);
+        if (!key) {
+            out[name] = value;
+        } else if (name == kRecordSchemaKey) {
+            // The layout written here, whatever the record was read as.
+            out[key->stored] = std::stoi(kRecordSchema);
+            schema = true;
+        } else {
+            out[key->stored] = storedValue(key->kind, value);
+        }
+    }
+    if (!schema) out["schema"] = std::stoi(kRecordSchema);
+    return writeJson(out);
 }
 
-std::string systemRecordInline(const SystemRecord& record) {
-    std::string out = "{";
-    for (std::size_t i = 0; i < record.fields.size(); ++i)
-        out += (i ? ", " : "") + jsonText(record.fields[i].first) + ": " +
-               jsonText(record.fields[i].second);
-    return out + "}";
+Json systemObject(const SystemRecord& record) {
+    Json out = Json::object();
+    for (const auto& [name, value] : record.fields)
+        out[name] = value;
+    return out;
 }
 
 std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system) {
-    std::string out = reportJson(table);
-    // The table's object ends in "\n}\n"; the record's fields go before its brace.
-    const auto close = out.rfind('}');
-    if (close == std::string::npos) return out;
-    std::size_t end = close;
-    while (end > 0 && out[end - 1] == '\n')
-        --end;
-    out.erase(end);
-    out += std::string(",\n  \"systemRecorded\": ") + (system ? "true" : "false") +
-           ",\n  \"system\": " + (system ? systemRecordInline(*system) : "null") + "\n}\n";
+    return writeJson(reportWithSystem(table, system), reportLayout());
+}
+
+Json reportWithSystem(const ReportTable& table, const std::optional<SystemRecord>& system) {
+    Json out = reportObject(table);
+    out["systemRecorded"] = system.has_value();
+    out["system"] = system ? systemObject(*system) : Json();
     return out;
 }
 
 std::optional<SystemRecord> parseSystemRecord(const std::string& bytes) {
     if (bytes.size() > kMaxReportBytes) return std::nullopt;
-    return FlatJson(bytes).read();
+    const auto doc = readJson(bytes);
+    if (!doc || !doc->is_object()) return std::nullopt;
+    // Schema 3 keys are camelCase with figures as numbers; the records before
+    // it (schema 2, and those without one) used the shown words and texts.
+    // A name given twice (an old key beside its new one, in a hand-edited file)
+    // is one field: the last value in the place of the first.
+    SystemRecord r;
+    std::unordered_map<std::string, std::size_t> at;
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        const KeyName* key = byStored(it.key());
+        auto value = shownValue(key ? key->kind : Kind::Text, it.value());
+        if (!value) return std::nullopt; // a list or object: not a record
+        std::string name = key ? key->shown : it.key();
+        if (const auto seen = at.find(name); seen != at.end()) {
+            r.fields[seen->second].second = std::move(*value);
+            continue;
+        }
+        at.emplace(name, r.fields.size());
+        r.fields.emplace_back(std::move(name), std::move(*value));
+    }
+    return r;
 }
 
 std::string systemRecordPath(const std::string& reportPath) {

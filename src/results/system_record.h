@@ -46,9 +46,11 @@ inline constexpr const char* kWatchedKey = "seconds watched";
 inline constexpr const char* kGovernorKey = "CPU governor";          // or the power plan
 inline constexpr const char* kLoadStartKey = "load at start";       // 1-minute load average
 inline constexpr const char* kLoadEndKey = "load at end";
-// The record's own version: 2 since it can carry the machine's load.
+// The record's own version: 2 since it can carry the machine's load, 3 since
+// its keys are camelCase and its figures numbers on disk. The tool holds the
+// record under the words it shows (these keys), whichever schema it was read from.
 inline constexpr const char* kRecordSchemaKey = "record schema";
-inline constexpr const char* kRecordSchema = "2";
+inline constexpr const char* kRecordSchema = "3";
 
 // Busy: other programs used over this share of the processors, on average over
 // the time the game played. A desktop at rest uses a few per cent; one program
@@ -78,15 +80,16 @@ inline constexpr const char* kLoadNotMeasured = "the machine's load was not meas
 // The keys that describe the system (compared between reports), in order.
 const std::vector<std::string>& systemKeys();
 
-// A flat JSON object of text values, LF lines.
+// The record as the file holds it (schema 3: camelCase keys, figures as
+// numbers, an unknown figure null), LF lines.
 std::string systemRecordJson(const SystemRecord& record);
-// The same object on one line, to stand inside another JSON text.
-std::string systemRecordInline(const SystemRecord& record);
 
 // The report's JSON with what measured it: "systemRecorded" true and "system"
 // the record's object, or false and null for a report without one.
 std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system);
-// Reads what systemRecordJson writes (any flat object of string values); nothing otherwise.
+// Reads a record of any schema: schema 3's keys become the shown words again and
+// its numbers the texts the tool gathered. Nothing for text that is not a flat
+// JSON object; no wrong type throws.
 std::optional<SystemRecord> parseSystemRecord(const std::string& bytes);
 
 // "<folder>FRWb_120426_193005.system.json" for "<folder>FRWb_120426_193005.txt".

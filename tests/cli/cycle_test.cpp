@@ -19,6 +19,7 @@
 #include "support/worked_example.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -481,13 +482,24 @@ TEST(CliCycle, ReportAndListReadTheArchive) {
               (std::vector<std::string>{line.at(inWindowOrder[0]), line.at(inWindowOrder[1])}));
     auto listJson = in.cli("list --json");
     EXPECT_EQ(listJson.status, cli::kOk);
-    EXPECT_TRUE(has(listJson.out, "{\"file\": \"" + kWorked +
-                                      "\", \"demo\": \"bench1\", \"startTime\": \"Friday, "
-                                      "December 04, 2026  07:30:05 PM\", \"startTimeIso\": "
-                                      "\"2026-12-04T19:30:05\", \"comment\": \"No Comment\", "
-                                      "\"complete\": true}"))
+    // Parsed, each report's fields in their order; and the layout scripts have read.
+    const auto listDoc = nlohmann::ordered_json::parse(listJson.out);
+    EXPECT_EQ(listDoc["schema"], results::kReportJsonSchema);
+    std::map<std::string, nlohmann::ordered_json> listed;
+    for (const auto& item : listDoc.at("reports"))
+        listed[item.at("file").get<std::string>()] = item;
+    EXPECT_EQ(listed.at(kWorked),
+              nlohmann::ordered_json({{"file", kWorked},
+                                      {"demo", "bench1"},
+                                      {"startTime", "Friday, December 04, 2026  07:30:05 PM"},
+                                      {"startTimeIso", "2026-12-04T19:30:05"},
+                                      {"comment", "No Comment"},
+                                      {"complete", true}}));
+    EXPECT_EQ(listed.at("notes.txt"),
+              nlohmann::ordered_json({{"file", "notes.txt"},
+                                      {"error", "expected the title line of a Framewise report"}}));
+    EXPECT_TRUE(has(listJson.out, "{\n  \"schema\": 1,\n  \"reports\": [\n    {\"file\": \""))
         << listJson.out;
-    EXPECT_TRUE(has(listJson.out, "\"schema\": 1,")) << listJson.out;
 
     auto csv = in.cli("report " + kWorked + " --csv");
     EXPECT_EQ(csv.status, cli::kOk) << csv.err;
@@ -508,6 +520,22 @@ TEST(CliCycle, ReportAndListReadTheArchive) {
     auto json = in.cli("report " + kWorked + " --json");
     EXPECT_TRUE(has(json.out, "\"average\": 30.23, \"min\": 30.1, \"max\": 30.4, \"sd\": 0.1528"))
         << json.out;
+    // The fields scripts read, in their order, with the figures as numbers.
+    const auto doc = nlohmann::ordered_json::parse(json.out);
+    std::vector<std::string> keys;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"schema", "file", "startTime", "startTimeIso",
+                                              "comment", "demo", "levels", "resolutions", "runs",
+                                              "stoppedEarly", "complete", "missing", "rows",
+                                              "systemRecorded", "system", "frameTimes",
+                                              "frameTimesNote"}));
+    EXPECT_EQ(doc["runs"], 3);
+    EXPECT_EQ(doc["rows"].size(), 4u);
+    EXPECT_EQ(doc["rows"][0],
+              nlohmann::ordered_json::parse(
+                  R"({"level": "Normal", "width": 640, "height": 480, "figures": [48.0, 47.4, 47.8],)"
+                  R"( "average": 47.73, "min": 47.4, "max": 48.0, "sd": 0.3055, "relativeSpread": 0.006400})"));
 
     auto foreign = in.cli("report notes.txt");
     EXPECT_EQ(foreign.status, cli::kBadReport);
@@ -568,6 +596,19 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
         << csv.out;
     auto json = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --json");
     EXPECT_TRUE(has(json.out, "\"change\": 10.4756, \"verdict\": \"faster\"")) << json.out;
+    const auto compared = nlohmann::ordered_json::parse(json.out);
+    std::vector<std::string> keys;
+    for (auto it = compared.begin(); it != compared.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"reports", "baseline", "rule", "minChange",
+                                              "settings", "notCompared", "notRun", "differences",
+                                              "systemNotRecorded", "noFrameTimes"}));
+    const auto& first = compared["settings"][0];
+    EXPECT_EQ(first["level"], "Normal");
+    EXPECT_EQ(first["width"], 640);
+    EXPECT_EQ(first["results"][1]["change"], 10.4756);
+    EXPECT_EQ(first["results"][1]["verdict"], "faster");
+    EXPECT_EQ(first["results"][1]["figures"], nlohmann::json::parse("[52.0, 53.4, 52.8]"));
 
     writeFile(in.archive() / "notes.txt", "my notes\r\n");
     auto foreign = in.cli("compare " + kWorked + " notes.txt missing.txt");
@@ -1084,7 +1125,10 @@ TEST(CliCycle, ARunBesideAProgramThatKeepsEveryProcessorBusyIsSaidBusyAndNotJudg
     ASSERT_EQ(reports.size(), 1u);
     const std::string busy = reports.front();
     const std::string record = readFile(in.archive() / (busy.substr(0, busy.size() - 4) + ".system.json"));
-    EXPECT_TRUE(has(record, "\"record schema\": \"2\"")) << record;
+    const auto stored = nlohmann::json::parse(record);
+    EXPECT_EQ(stored["schema"], 3) << record;
+    EXPECT_TRUE(stored["otherProgramsCpu"].is_number()) << record;
+    EXPECT_TRUE(stored["processors"].is_number_integer()) << record;
     auto report = in.cli("report " + busy);
     EXPECT_TRUE(has(report.out, "\nLOAD: other programs used ")) << report.out;
     EXPECT_TRUE(has(report.out, " processors during the run, busy\n")) << report.out;

@@ -2,7 +2,9 @@
 // the text table, the chart and the comparison. The input is one report, or two
 // parted by fuzz::kPartBreak; two that read are compared both ways.
 #include "fuzz_support.h"
+#include "results/frame_times.h"
 #include "results/report_chart.h"
+#include "results/system_record.h"
 #include "results/report_reader.h"
 
 #include <algorithm>
@@ -161,6 +163,28 @@ void checkTable(const results::ReportTable& t) {
                 "a report compared with itself lists the same lines on both sides");
 }
 
+// The records beside a report may be as damaged as the report: one that reads
+// is written again (as schema 3) to a record that reads back to the same
+// fields, and none ever throws.
+void checkRecords(const std::string& text) {
+    if (const auto system = results::parseSystemRecord(text)) {
+        const auto again = results::parseSystemRecord(results::systemRecordJson(*system));
+        fuzz::check(again.has_value(), "a system record that reads is written to one that reads");
+        std::vector<std::string> before, after;
+        for (const auto& f : system->fields)
+            before.push_back(f.first);
+        if (!system->find(results::kRecordSchemaKey)) before.push_back(results::kRecordSchemaKey);
+        for (const auto& f : again->fields)
+            after.push_back(f.first);
+        fuzz::check(before == after, "a system record written again keeps its fields in order");
+    }
+    if (const auto frames = results::parseFrameTimes(text)) {
+        const auto again = results::parseFrameTimes(results::frameTimesJson(*frames));
+        fuzz::check(again && again->settings.size() == frames->settings.size(),
+                    "a frame-time record written again keeps its settings");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -169,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<results::ReportTable> tables;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string name = "FRWb_" + std::to_string(i) + ".txt";
+        checkRecords(parts[i]);
         const auto reading = results::parseReport(parts[i], name);
         if (!reading.table) {
             const std::string said = reading.error.message();

@@ -4,6 +4,7 @@
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace results;
 using testing_support::crlf;
@@ -617,8 +618,8 @@ TEST(ReportChart, AReportWithoutFrameTimesIsJudgedOnTheAverageAloneAndSaysSo) {
         EXPECT_NE(text.find("No frame times: " + without + " (judged on the average alone)\n"),
                   std::string::npos)
             << text;
-        EXPECT_NE(comparisonJson(c).find("\"noFrameTimes\": [" + jsonText(without) + "]"),
-                  std::string::npos);
+        EXPECT_EQ(nlohmann::json::parse(comparisonJson(c))["noFrameTimes"],
+                  nlohmann::json::array({without}));
     }
     // Neither has them: the table of lows is not shown at all.
     const auto none = compareAll({earlier, newer}, files);

@@ -10,6 +10,7 @@
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -98,16 +99,28 @@ TEST(SystemRecord, WrittenBesideTheReportReadBackAndNeverOverAnotherFile) {
 
     SystemRecord r;
     r.set("report", "FRWb_120426_193005.txt");
+    r.set(kRecordSchemaKey, kRecordSchema);
     r.set("renderer", "llvmpipe (LLVM 15.0.6, 256 bits)");
+    r.set("memory", "8192 MiB");
+    r.set("logical cores", "");
+    r.set(kOtherCpuKey, "1.60");
+    r.set("runs", "3");
     r.set("comment", std::string("caf\xe9 \"quoted\" \\ back"));
     r.set("custom settings", "");
     std::string why;
     ASSERT_TRUE(writeSystemRecord(path, r, why)) << why;
+    // camelCase keys, figures as numbers with the decimals they were gathered
+    // with, an unknown one null; 8-bit text escaped byte by byte.
     EXPECT_EQ(readFile(path), "{\r\n"
                               "  \"report\": \"FRWb_120426_193005.txt\",\r\n"
+                              "  \"schema\": 3,\r\n"
                               "  \"renderer\": \"llvmpipe (LLVM 15.0.6, 256 bits)\",\r\n"
+                              "  \"memoryMiB\": 8192,\r\n"
+                              "  \"logicalCores\": null,\r\n"
+                              "  \"otherProgramsCpu\": 1.60,\r\n"
+                              "  \"runs\": 3,\r\n"
                               "  \"comment\": \"caf\\u00e9 \\\"quoted\\\" \\\\ back\",\r\n"
-                              "  \"custom settings\": \"\"\r\n"
+                              "  \"customSettings\": \"\"\r\n"
                               "}\r\n");
     auto back = readSystemRecord(report);
     ASSERT_TRUE(back);
@@ -147,7 +160,8 @@ TEST(SystemRecord, WrittenBesideTheReportReadBackAndNeverOverAnotherFile) {
     EXPECT_FALSE(fs::exists(tmp.folder() + "gone"));
 
     // Whatever is not a flat object of texts is no record.
-    for (const char* bad : {"", "{", "[]", "{\"a\": 1}", "{\"a\": \"b\",}", "{\"a\": \"b\"} x"})
+    for (const char* bad : {"", "{", "[]", "{\"a\": [1]}", "{\"a\": {}}", "{\"a\": \"b\",}",
+                            "{\"a\": \"b\"} x", "{\"a\": \"\\u00\"}", "{\"a\": \"\xff\"}"})
         EXPECT_FALSE(parseSystemRecord(bad)) << bad;
     EXPECT_TRUE(parseSystemRecord("{}"));
     EXPECT_FALSE(readSystemRecord(tmp.folder() + "FRWb_none.txt"));
@@ -239,7 +253,7 @@ TEST(SystemRecord, TheWatchersLoadIsRecordedAndJudgedBusyOnlyOverATenthOfTheProc
         if (!e.file.empty()) writeFile(main + bench::kLoadRecordFile, e.file);
         const auto r = gatherSystemRecord(main, core::codProfile(), "FRWb_120426_193005.txt");
         ASSERT_TRUE(r.find(kRecordSchemaKey));
-        EXPECT_EQ(*r.find(kRecordSchemaKey), "2");
+        EXPECT_EQ(*r.find(kRecordSchemaKey), "3");
         const std::string* other = r.find(kOtherCpuKey);
         ASSERT_EQ(other != nullptr, e.other.has_value());
         const auto load = machineLoad(r);
@@ -327,4 +341,91 @@ TEST(SystemRecord, VersionFromItsOwnDumpAndTheScreenFromTheModeLine) {
     EXPECT_EQ(*oa.find("screen"), "full screen");
     const auto cod = gatherSystemRecord(main, core::codProfile(), "FRWb_120426_193005.txt");
     EXPECT_EQ(*cod.find("game version"), "");
+}
+
+// Records the tool wrote before schema 3 (tests/data/results/old_records: the
+// bytes the writer of the time made) read to the values they were written
+// with, and a record read from any schema is written again as schema 3 and
+// read back to the same values.
+TEST(SystemRecord, RecordsOfEverySchemaReadToTheirValues) {
+    struct Case {
+        const char* file;
+        const char* schema; // nothing: the record had none
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    const Case cases[] = {
+        {"schema1.system.json",
+         nullptr,
+         {{"report", "FRWb_120426_193005.txt"},
+          {"Framewise version", "1.4.0"},
+          {"renderer", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+          {"GL extensions length", "7804"},
+          {"logical cores", "12"},
+          {"memory", "15947 MiB"},
+          {"display", "1920x1080"},
+          {"runs", "3"},
+          {"comment", "caf\xe9 \"quiet\" \\ night\t"},
+          {"custom settings", "seta r_picmip \"0\"; seta cg_fov \"90\""}}},
+        {"schema2.system.json",
+         "2",
+         {{"renderer", "Radeon \xe2\x86\x92 RX"},
+          {kOtherCpuKey, "1.60"},
+          {kProcessorsKey, "2"},
+          {kWatchedKey, "41"},
+          {kGovernorKey, "schedutil"},
+          {kLoadStartKey, "0.52"},
+          {kLoadEndKey, ""},
+          {"dump mode", "one per dump"},
+          {"comment", "caf\xe9 \"quiet\" \\ night\t"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto old = parseSystemRecord(readFile(kData + "old_records/" + c.file));
+        ASSERT_TRUE(old);
+        for (const auto& [key, value] : c.values) {
+            ASSERT_TRUE(old->find(key)) << key;
+            EXPECT_EQ(*old->find(key), value) << key;
+        }
+        const std::string* schema = old->find(kRecordSchemaKey);
+        EXPECT_EQ(schema ? std::optional(*schema) : std::nullopt,
+                  c.schema ? std::optional<std::string>(c.schema) : std::nullopt);
+        EXPECT_EQ(old->fields.size(), c.schema ? 30u : 23u);
+
+        const std::string again = systemRecordJson(*old);
+        const auto doc = nlohmann::json::parse(again);
+        EXPECT_EQ(doc["schema"], 3);
+        EXPECT_EQ(doc["runs"], 3);
+        EXPECT_EQ(doc["memoryMiB"], 15947);
+        EXPECT_EQ(doc["glExtensionsLength"], 7804);
+        EXPECT_TRUE(doc.contains("customSettings"));
+        auto back = parseSystemRecord(again);
+        ASSERT_TRUE(back);
+        SystemRecord expected = *old;
+        expected.set(kRecordSchemaKey, kRecordSchema);
+        EXPECT_EQ(back->fields, expected.fields);
+    }
+}
+
+// However a record is damaged, reading it neither throws nor stops the report:
+// it is absent, or what it holds is read as text.
+TEST(SystemRecord, AWrongTypeOrDamagedRecordIsAbsentNeverThrown) {
+    const std::string cases[] = {
+        "{\"schema\": 3, \"runs\": true, \"memoryMiB\": -1.5, \"otherProgramsCpu\": \"x\"}",
+        "{\"schema\": \"three\", \"processors\": 1e400}",
+        "{\"report\": null}",
+        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+        "{\"a\": \"\\ud800\\u00e9\"}",
+        std::string(100000, '['),
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::optional<SystemRecord> r;
+        EXPECT_NO_THROW(r = parseSystemRecord(text));
+        if (r) EXPECT_NO_THROW(machineLoad(*r));
+    }
+    const auto typed = parseSystemRecord(cases[0]);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(*typed->find("runs"), "true");
+    EXPECT_EQ(*typed->find(kOtherCpuKey), "x");
+    EXPECT_FALSE(machineLoad(*typed));
 }

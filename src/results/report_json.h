@@ -1,0 +1,27 @@
+#pragma once
+// The documents the command line prints of reports, as nlohmann-json trees, so
+// that a report's JSON takes the system record and the frame times without
+// being cut open as text.
+#include "results/json_doc.h"
+#include "results/report_reader.h"
+
+#include <optional>
+#include <string>
+
+namespace results {
+
+struct SystemRecord;
+
+// The layout of the report's document: its lines and settings one a line.
+const JsonLayout& reportLayout();
+// reportJson's document.
+Json reportObject(const ReportTable& table);
+// A figure or average as the report wrote it (".5", "12.", "050") as a JSON
+// number with its digits.
+Json jsonFigure(const std::string& figure);
+// reportObject with "systemRecorded" and "system" after its fields.
+Json reportWithSystem(const ReportTable& table, const std::optional<SystemRecord>& system);
+// The record's fields as text, in its order, for a report's or comparison's "system".
+Json systemObject(const SystemRecord& record);
+
+} // namespace results
