@@ -3,8 +3,8 @@
 // hand-edited or hostile report can hold thousands of lines; the time must grow
 // with the settings, not with their square.
 #include "results/dumps.h"
-#include "results/report_chart.h"
-#include "results/report_reader.h"
+#include "reports/report_chart.h"
+#include "reports/report_reader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,8 @@
 # folder of src/ -> its library; a subfolder named here is a layer of its own.
 set(FRAMEWISE_LAYERS
     core=framewise_core platform=framewise_platform locate=framewise_locate
-    bench=framewise_bench results=framewise_results archive=framewise_archive
+    bench=framewise_bench results=framewise_results reports=framewise_reports
+    archive=framewise_archive
     flows=framewise_flows help=framewise_help cli=framewise_cli app=framewise_window
     app/chart=framewise_chart_window)
 

@@ -17,13 +17,14 @@
 #include "platform/files.h"
 #include "platform/machine_load.h"
 #include "results/archive_list.h"
-#include "results/detail_costs.h"
+#include "reports/detail_costs.h"
 #include "results/frame_times.h"
 #include "results/make_results.h"
 #include "results/messages.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 #include "results/json_doc.h"
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
+#include "reports/report_formats.h"
 
 #include <CLI/CLI.hpp>
 

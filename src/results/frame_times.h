@@ -7,7 +7,7 @@
 #include "core/frame_times.h"
 #include "core/game_profile.h"
 #include "results/dumps.h"
-#include "results/report_reader.h"
+#include "results/json_doc.h"
 #include "results/system_record.h"
 
 #include <optional>
@@ -94,25 +94,11 @@ std::vector<std::string> frameLogFiles(const std::string& mainFolder);
 // one line, ending with "(the last 4,096 frames)" when a run's log is partial.
 std::string frameFiguresText(const FrameFigures& f);
 
-} // namespace results
-
-namespace results {
-
-// Lines for the command line's report, one per whole line of the report: the
-// average beside the lows and the other figures; or kNoFrameTimes alone when
-// the report has no frame-time record.
-std::string frameTimesText(const ReportTable& table, const std::optional<FrameTimesRecord>& record);
-
-// The report's JSON with what measured it (as reportJson with the system
-// record) and "frameTimes": one entry per setting with its figures and each
-// run's (without the frame times themselves), or null and "frameTimesNote"
-// when there is no record.
-std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system,
-                       const std::optional<FrameTimesRecord>& record);
-
-// The report's CSV with the setting's frame-time columns after its own; as it
-// was when there is no record.
-std::string withFrameTimesCsv(const std::string& reportCsvText, const ReportTable& table,
-                              const std::optional<FrameTimesRecord>& record);
+// A setting's or run's figures as the frame-time record writes them, for the
+// documents that show them: as an object of their own, or added to one.
+Json frameFiguresJson(const FrameFigures& f);
+void addFrameFiguresJson(Json& out, const FrameFigures& f);
+// d with that many decimals ("12.50"), or "null" when it is not finite.
+std::string fixedDecimals(double d, int decimals);
 
 } // namespace results

@@ -9,9 +9,8 @@
 #include "platform/files.h"
 #include "platform/system_facts.h"
 #include "results/dumps.h"
+#include "results/json_doc.h"
 #include "results/report.h"
-#include "results/report_json.h"
-#include "results/report_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -360,26 +359,8 @@ std::string systemRecordJson(const SystemRecord& record) {
     return writeJson(out);
 }
 
-Json systemObject(const SystemRecord& record) {
-    Json out = Json::object();
-    for (const auto& [name, value] : record.fields)
-        out[name] = value;
-    return out;
-}
-
-std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system) {
-    return writeJson(reportWithSystem(table, system), reportLayout());
-}
-
-Json reportWithSystem(const ReportTable& table, const std::optional<SystemRecord>& system) {
-    Json out = reportObject(table);
-    out["systemRecorded"] = system.has_value();
-    out["system"] = system ? systemObject(*system) : Json();
-    return out;
-}
-
 std::optional<SystemRecord> parseSystemRecord(const std::string& bytes) {
-    if (bytes.size() > kMaxReportBytes) return std::nullopt;
+    if (bytes.size() > kMaxRecordBytes) return std::nullopt;
     const auto doc = readJson(bytes);
     if (!doc || !doc->is_object()) return std::nullopt;
     // Schema 3 keys are camelCase with figures as numbers; the records before

@@ -5,7 +5,6 @@
 // or copied in by hand) works as before and is said to have no system recorded.
 #include "bench/run_record.h"
 #include "core/folders.h"
-#include "results/report_reader.h"
 
 #include <optional>
 #include <string>
@@ -84,13 +83,12 @@ const std::vector<std::string>& systemKeys();
 // numbers, an unknown figure null), LF lines.
 std::string systemRecordJson(const SystemRecord& record);
 
-// The report's JSON with what measured it: "systemRecorded" true and "system"
-// the record's object, or false and null for a report without one.
-std::string reportJson(const ReportTable& table, const std::optional<SystemRecord>& system);
 // Reads a record of any schema: schema 3's keys become the shown words again and
 // its numbers the texts the tool gathered. Nothing for text that is not a flat
 // JSON object; no wrong type throws.
 std::optional<SystemRecord> parseSystemRecord(const std::string& bytes);
+// Records are small; anything larger is not one.
+inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 // "<folder>FRWb_120426_193005.system.json" for "<folder>FRWb_120426_193005.txt".
 std::string systemRecordPath(const std::string& reportPath);

@@ -14,7 +14,7 @@
 #include "results/archive_list.h"
 #include "results/frame_times.h"
 #include "results/messages.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 #include "support/fakes.h"
 #include "support/worked_example.h"
 

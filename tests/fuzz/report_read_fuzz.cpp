@@ -3,9 +3,10 @@
 // parted by fuzz::kPartBreak; two that read are compared both ways.
 #include "fuzz_support.h"
 #include "results/frame_times.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 #include "results/system_record.h"
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
+#include "reports/report_formats.h"
 
 #include <algorithm>
 #include <cctype>

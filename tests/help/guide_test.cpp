@@ -6,7 +6,7 @@
 #include "core/textfile.h"
 #include "locate/locate.h"
 #include "results/messages.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 
 #include "platform/system_facts.h"
 #include "support/fakes.h"
+#include "reports/report_formats.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 // into a module of its own that the window loads when the user first asks for a
 // chart, so that the chart library costs nothing at start-up.
 #include "core/dialogs.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 
 #include <QWidget>
 #include <functional>

@@ -3,9 +3,9 @@
 // frame times setting by setting, each run's frames drawn over each other with
 // the lows marked. A report without frame times says so and shows the costs of
 // its averages alone.
-#include "results/detail_costs.h"
+#include "reports/detail_costs.h"
 #include "results/frame_times.h"
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
 
 #include <QWidget>
 #include <optional>

@@ -3,7 +3,7 @@
 // that a report's JSON takes the system record and the frame times without
 // being cut open as text.
 #include "results/json_doc.h"
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
 
 #include <optional>
 #include <string>

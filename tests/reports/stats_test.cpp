@@ -1,7 +1,7 @@
 // Spread and verdicts against figures worked out by hand (mean, sample standard
 // deviation, Welch's t and degrees of freedom from their formulas; t quantiles
 // from a printed table of Student's t).
-#include "results/stats.h"
+#include "reports/stats.h"
 
 #include <gtest/gtest.h>
 

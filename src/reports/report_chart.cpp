@@ -1,8 +1,8 @@
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 #include "core/strings.h"
 
 #include "results/archive_list.h"
-#include "results/report_json.h"
+#include "reports/report_json.h"
 
 #include <algorithm>
 #include <cmath>

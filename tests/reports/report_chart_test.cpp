@@ -1,5 +1,5 @@
 // The chart's bars and the comparison's pairs, taken from reports the tool wrote.
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 
 #include "support/fakes.h"
 

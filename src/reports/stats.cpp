@@ -1,4 +1,4 @@
-#include "results/stats.h"
+#include "reports/stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // the pairs both reports hold with the change of each average. Kept apart from
 // Qt so that every figure on the chart is tested headless.
 #include "results/frame_times.h"
-#include "results/report_reader.h"
-#include "results/stats.h"
+#include "reports/report_reader.h"
+#include "reports/stats.h"
 #include "results/system_record.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 // ran on the same machine minutes apart, so setting them against each other
 // says what the detail itself costs.
 #include "results/frame_times.h"
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
 
 #include <optional>
 #include <string>

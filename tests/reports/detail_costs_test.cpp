@@ -1,5 +1,5 @@
 // What detail costs inside one report, against figures worked out by hand.
-#include "results/detail_costs.h"
+#include "reports/detail_costs.h"
 
 #include "support/fakes.h"
 

@@ -1,7 +1,7 @@
-#include "results/detail_costs.h"
+#include "reports/detail_costs.h"
 
 #include "core/frame_times.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 
 #include <cmath>
 #include <cstdlib>

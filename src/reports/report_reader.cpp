@@ -1,4 +1,4 @@
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
 #include "results/report_labels.h"
 #include "core/strings.h"
 
@@ -8,8 +8,8 @@
 #include "core/utf8.h"
 #include "results/average.h"
 #include "results/dumps.h"
-#include "results/report_json.h"
-#include "results/stats.h"
+#include "reports/report_json.h"
+#include "reports/stats.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,12 @@
 // Reports the tool writes read back into the same figures; anything else is
 // refused with the file and the line at fault.
-#include "results/report_reader.h"
+#include "reports/report_reader.h"
 
 #include "core/textfile.h"
 #include "results/report.h"
-#include "results/report_chart.h"
+#include "reports/report_chart.h"
 #include "support/fakes.h"
+#include "reports/report_formats.h"
 
 #include <gtest/gtest.h>
 
