@@ -58,17 +58,17 @@ void BM_CompareEightReports(benchmark::State& state) {
         files.push_back("FRWb_" + std::to_string(i) + ".txt");
     }
     for (auto _ : state) {
-        std::vector<results::ReportTable> tables;
+        std::vector<reports::ReportTable> tables;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            auto reading = results::parseReport(texts[i], files[i]);
+            auto reading = reports::parseReport(texts[i], files[i]);
             if (!reading.table || reading.table->rows.size() != settings / 4 * 4) {
                 state.SkipWithError(("not read: " + reading.error.message()).c_str());
                 return;
             }
             tables.push_back(std::move(*reading.table));
         }
-        const auto c = results::compareAll(tables, files);
-        benchmark::DoNotOptimize(results::comparisonText(c).size());
+        const auto c = reports::compareAll(tables, files);
+        benchmark::DoNotOptimize(reports::comparisonText(c).size());
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(settings));
 }
@@ -81,15 +81,15 @@ BENCHMARK(BM_CompareEightReports)
 // The chart of one report against another, as the window draws it.
 void BM_CompareTwoReports(benchmark::State& state) {
     const auto settings = static_cast<std::size_t>(state.range(0));
-    auto a = results::parseReport(reportOf(settings, 0), "a.txt");
-    auto b = results::parseReport(reportOf(settings, 0), "b.txt");
+    auto a = reports::parseReport(reportOf(settings, 0), "a.txt");
+    auto b = reports::parseReport(reportOf(settings, 0), "b.txt");
     if (!a.table || !b.table) {
         state.SkipWithError("not read");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(results::compareReports(*a.table, *b.table).pairs.size());
-        benchmark::DoNotOptimize(results::chartOf(*a.table).series.size());
+        benchmark::DoNotOptimize(reports::compareReports(*a.table, *b.table).pairs.size());
+        benchmark::DoNotOptimize(reports::chartOf(*a.table).series.size());
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(settings));
 }

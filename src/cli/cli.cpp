@@ -309,7 +309,7 @@ class Command {
     int results(const GameOptions& game);
     int report(const std::string& file, bool csv, bool json, bool costs);
     int compare(const std::vector<std::string>& files, bool csv, bool json,
-                results::CompareOptions options);
+                reports::CompareOptions options);
     int list(bool json);
 
   private:
@@ -654,7 +654,7 @@ std::string reportPath(const std::string& file, const std::string& dataFolder) {
 
 int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     const std::string path = reportPath(file, s_.resultsHome());
-    auto reading = results::readReport(path);
+    auto reading = reports::readReport(path);
     if (!reading.table) {
         say("Not a readable Framewise report: " + reading.error.message());
         std::error_code ec;
@@ -668,38 +668,38 @@ int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     // Text read from files goes to a terminal: shown, never obeyed. The JSON escapes its own.
     const auto frames = results::readFrameTimes(path);
     if (json)
-        s_.out << plainLines(results::reportJson(t, results::readSystemRecord(path), frames));
+        s_.out << plainLines(reports::reportJson(t, results::readSystemRecord(path), frames));
     else
         s_.out << core::printableText(plainLines(
-            csv ? results::withFrameTimesCsv(results::reportCsv(t), t, frames)
-                : results::reportText(t)));
+            csv ? reports::withFrameTimesCsv(reports::reportCsv(t), t, frames)
+                : reports::reportText(t)));
     // What measured it, after the table a reader reads; the frame times beside
     // the averages before it.
     if (!csv && !json) {
         const auto system = results::readSystemRecord(path);
         const auto load = system ? results::machineLoad(*system) : std::nullopt;
-        s_.out << "\n" << core::printableText(results::frameTimesText(t, frames))
-               << "\nMEASURED ON: " << core::printableText(results::systemSummary(system))
+        s_.out << "\n" << core::printableText(reports::frameTimesText(t, frames))
+               << "\nMEASURED ON: " << core::printableText(reports::systemSummary(system))
                << "\nLOAD: "
                << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
                << "\n";
         if (costs)
             s_.out << "\n"
                    << core::printableText(
-                          results::detailCostsText(results::detailCosts(t, frames)));
+                          reports::detailCostsText(reports::detailCosts(t, frames)));
     }
     s_.out.flush();
     return kOk;
 }
 
 int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
-                     results::CompareOptions options) {
-    std::vector<results::ReportTable> tables;
+                     reports::CompareOptions options) {
+    std::vector<reports::ReportTable> tables;
     std::vector<std::string> paths;
     bool unreadable = false;
     for (const auto& file : files) {
         paths.push_back(reportPath(file, s_.resultsHome()));
-        auto reading = results::readReport(paths.back());
+        auto reading = reports::readReport(paths.back());
         if (!reading.table) {
             say("Not a readable Framewise report: " + reading.error.message());
             unreadable = true;
@@ -715,13 +715,13 @@ int Command::compare(const std::vector<std::string>& files, bool csv, bool json,
             return bad("--baseline: \"" + options.baseline +
                        "\" is not one of the reports compared; give one of them.");
     }
-    const auto c = results::compareAll(tables, paths, results::systemsOf(paths), options,
-                                       results::frameTimesOf(paths));
+    const auto c = reports::compareAll(tables, paths, reports::systemsOf(paths), options,
+                                       reports::frameTimesOf(paths));
     if (json)
-        s_.out << plainLines(results::comparisonJson(c));
+        s_.out << plainLines(reports::comparisonJson(c));
     else
         s_.out << core::printableText(
-            plainLines(csv ? results::comparisonCsv(c) : results::comparisonText(c)));
+            plainLines(csv ? reports::comparisonCsv(c) : reports::comparisonText(c)));
     s_.out.flush();
     return kOk;
 }
@@ -734,12 +734,12 @@ int Command::list(bool json) {
     results::Json reports = results::Json::array();
     for (const auto& path : results::archivedReports(s_.resultsHome())) {
         const std::string name = path.substr(folder.size());
-        auto reading = results::readReport(path);
+        auto reading = reports::readReport(path);
         if (json) {
             results::Json item = {{"file", name}};
             if (reading.table) {
                 const auto& t = *reading.table;
-                const std::string iso = results::isoStartTime(t);
+                const std::string iso = reports::isoStartTime(t);
                 item["demo"] = t.demo;
                 item["startTime"] = t.startTime;
                 item["startTimeIso"] = iso.empty() ? results::Json() : results::Json(iso);
@@ -758,7 +758,7 @@ int Command::list(bool json) {
         }
     }
     if (json) {
-        const results::Json doc = {{"schema", results::kReportJsonSchema}, {"reports", reports}};
+        const results::Json doc = {{"schema", reports::kReportJsonSchema}, {"reports", reports}};
         s_.out << results::writeJson(doc, {{"reports"}, {}});
     } else {
         for (const auto& item : items)
@@ -956,7 +956,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     compareCmd->add_option("FILES", compareFiles, "two or more reports: paths, or names from list")
         ->required()
         ->expected(2, -1);
-    results::CompareOptions compareOptions;
+    reports::CompareOptions compareOptions;
     compareCmd->add_option("--baseline", compareOptions.baseline,
                            "the report the others are judged against, as given in FILES "
                            "(default: the one started first, so that changes read before to "

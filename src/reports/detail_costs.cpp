@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace results {
+namespace reports {
+
+using namespace results;
 
 namespace {
 
@@ -109,4 +111,4 @@ std::string detailCostsText(const DetailCosts& costs) {
     return out;
 }
 
-} // namespace results
+} // namespace reports

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace results {
+namespace reports {
 
 struct DetailCost {
     // "Maximum" against "Normal" at "640x480", or "1280x1024" against "640x480" at "Normal".
@@ -34,7 +34,7 @@ struct DetailCosts {
 // Maximum), and Custom, run last, is set against it too. The reference
 // resolution of a level is its smallest by pixels. A setting without a figure,
 // and a reference of 0 fps, give no cost.
-DetailCosts detailCosts(const ReportTable& table, const std::optional<FrameTimesRecord>& record);
+DetailCosts detailCosts(const ReportTable& table, const std::optional<results::FrameTimesRecord>& record);
 
 // "Maximum costs 46 % of Normal's frame rate at 640x480",
 // "1280x1024 costs 38 % of 640x480's at Normal"; what == "1% low" for the lows.
@@ -43,4 +43,4 @@ std::string costSentence(const DetailCost& cost, bool low1);
 // The costs as framewise-cli report --costs prints them.
 std::string detailCostsText(const DetailCosts& costs);
 
-} // namespace results
+} // namespace reports

@@ -15,7 +15,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace results {
+namespace reports {
+
+using namespace results;
 
 namespace {
 
@@ -779,4 +781,4 @@ std::string formatPercent(double percent) {
     return buf;
 }
 
-} // namespace results
+} // namespace reports

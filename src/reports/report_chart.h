@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace results {
+namespace reports {
 
 // One bar: the average the report gives for a level at a resolution, and the
 // lowest and highest run figure of that line.
@@ -79,8 +79,8 @@ struct ComparedReport {
     std::string startTime, comment, demo, runs;
     // "<start time without its weekday>, <comment>", numbered when two are alike.
     std::string label;
-    std::optional<SystemRecord> system; // what measured it, when recorded
-    std::optional<MachineLoad> load;    // how busy the machine was, when measured
+    std::optional<results::SystemRecord> system; // what measured it, when recorded
+    std::optional<results::MachineLoad> load;    // how busy the machine was, when measured
     bool frameTimes = false;            // a frame-time record lies beside it
 };
 
@@ -151,18 +151,18 @@ struct CompareOptions {
 // files), whatever order they came in.
 ManyComparison compareAll(const std::vector<ReportTable>& tables,
                           const std::vector<std::string>& files,
-                          const std::vector<std::optional<SystemRecord>>& systems = {},
+                          const std::vector<std::optional<results::SystemRecord>>& systems = {},
                           const CompareOptions& options = {},
-                          const std::vector<std::optional<FrameTimesRecord>>& frameTimes = {});
+                          const std::vector<std::optional<results::FrameTimesRecord>>& frameTimes = {});
 
 // The frame-time records beside the reports at paths, read.
-std::vector<std::optional<FrameTimesRecord>> frameTimesOf(const std::vector<std::string>& paths);
+std::vector<std::optional<results::FrameTimesRecord>> frameTimesOf(const std::vector<std::string>& paths);
 
 // The system records beside the reports at paths, read.
-std::vector<std::optional<SystemRecord>> systemsOf(const std::vector<std::string>& paths);
+std::vector<std::optional<results::SystemRecord>> systemsOf(const std::vector<std::string>& paths);
 
 // "renderer: llvmpipe, CPU: ..., OS: ...", or "system not recorded".
-std::string systemSummary(const std::optional<SystemRecord>& system);
+std::string systemSummary(const std::optional<results::SystemRecord>& system);
 
 // The rule the verdicts follow, in one sentence for the window, the guide and
 // the command line, with the smallest change that matters as set.
@@ -178,4 +178,4 @@ std::string comparisonText(const ManyComparison& c);
 // "+12.3 %", "-4.0 %", "0.0 %".
 std::string formatPercent(double percent);
 
-} // namespace results
+} // namespace reports

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-namespace results {
+namespace reports {
+
+using namespace results;
 
 Json systemObject(const SystemRecord& record) {
     Json out = Json::object();
@@ -122,4 +124,4 @@ std::string withFrameTimesCsv(const std::string& reportCsvText, const ReportTabl
     return out;
 }
 
-} // namespace results
+} // namespace reports

@@ -9,19 +9,21 @@
 #include <string>
 
 namespace results {
-
 struct SystemRecord;
+}
+
+namespace reports {
 
 // The layout of the report's document: its lines and settings one a line.
-const JsonLayout& reportLayout();
+const results::JsonLayout& reportLayout();
 // reportJson's document.
-Json reportObject(const ReportTable& table);
+results::Json reportObject(const ReportTable& table);
 // A figure or average as the report wrote it (".5", "12.", "050") as a JSON
 // number with its digits.
-Json jsonFigure(const std::string& figure);
+results::Json jsonFigure(const std::string& figure);
 // reportObject with "systemRecorded" and "system" after its fields.
-Json reportWithSystem(const ReportTable& table, const std::optional<SystemRecord>& system);
+results::Json reportWithSystem(const ReportTable& table, const std::optional<results::SystemRecord>& system);
 // The record's fields as text, in its order, for a report's or comparison's "system".
-Json systemObject(const SystemRecord& record);
+results::Json systemObject(const results::SystemRecord& record);
 
-} // namespace results
+} // namespace reports

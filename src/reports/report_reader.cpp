@@ -22,7 +22,9 @@
 #include <system_error>
 #include <unordered_map>
 
-namespace results {
+namespace reports {
+
+using namespace results;
 
 namespace {
 
@@ -617,4 +619,4 @@ std::string reportText(const ReportTable& t) {
     return out;
 }
 
-} // namespace results
+} // namespace reports

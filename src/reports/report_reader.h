@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace results {
+namespace reports {
 
 struct ReportRow {
     std::string level;                // "Normal", "High", "Maximum", "Custom"
@@ -104,4 +104,4 @@ std::string reportText(const ReportTable& table);
 // A CSV cell quoted where it needs it, for other tables of reports.
 std::string csvText(const std::string& s);
 
-} // namespace results
+} // namespace reports

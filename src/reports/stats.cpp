@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace results {
+namespace reports {
 
 namespace {
 
@@ -186,4 +186,4 @@ Judgement welch(const std::vector<double>& base, const std::vector<double>& othe
     return j;
 }
 
-} // namespace results
+} // namespace reports

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace results {
+namespace reports {
 
 // The runs of one level and resolution.
 struct Spread {
@@ -77,4 +77,4 @@ double studentTQuantile(double p, double df);
 // The regularized incomplete beta function I_x(a, b), for a, b > 0, 0 <= x <= 1.
 double incompleteBeta(double x, double a, double b);
 
-} // namespace results
+} // namespace reports

@@ -438,14 +438,14 @@ TEST(CliCycle, ModeTheDisplayCannotShowRunsInTheFallbackModeAndTheChartSaysSo) {
         in.cli("run " + in.gameArg() + " --levels normal --res 640x480,2048x1536 --yes --wait");
     ASSERT_EQ(o.status, cli::kOk) << o.err;
     ASSERT_EQ(in.archived().size(), 1u);
-    auto reading = results::readReport((in.archive() / in.archived()[0]).string());
+    auto reading = reports::readReport((in.archive() / in.archived()[0]).string());
     ASSERT_TRUE(reading.table) << reading.error.message();
     const auto& t = *reading.table;
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[1].width + "x" + t.rows[1].height, "640x480");
 
     // One bar, the line that ran as asked; the other is said, not drawn over it.
-    auto m = results::chartOf(t);
+    auto m = reports::chartOf(t);
     EXPECT_EQ(m.resolutions, std::vector<std::string>{"640x480"});
     ASSERT_EQ(m.series.size(), 1u);
     ASSERT_TRUE(m.series[0].bars[0]);
@@ -453,7 +453,7 @@ TEST(CliCycle, ModeTheDisplayCannotShowRunsInTheFallbackModeAndTheChartSaysSo) {
     EXPECT_EQ(m.notes, std::vector<std::string>{"Normal 2048x1536 (ran at 640x480): not drawn, "
                                                 "the 640x480 bar is the earlier line"});
     // Compared with itself: the same line pairs on both sides, and the second is listed.
-    auto c = results::compareReports(t, t);
+    auto c = reports::compareReports(t, t);
     ASSERT_EQ(c.pairs.size(), 1u);
     EXPECT_EQ(c.pairs[0].other.valueText, "47.73");
     EXPECT_EQ(c.pairs[0].base.valueText, "47.73");
@@ -484,7 +484,7 @@ TEST(CliCycle, ReportAndListReadTheArchive) {
     EXPECT_EQ(listJson.status, cli::kOk);
     // Parsed, each report's fields in their order; and the layout scripts have read.
     const auto listDoc = nlohmann::ordered_json::parse(listJson.out);
-    EXPECT_EQ(listDoc["schema"], results::kReportJsonSchema);
+    EXPECT_EQ(listDoc["schema"], reports::kReportJsonSchema);
     std::map<std::string, nlohmann::ordered_json> listed;
     for (const auto& item : listDoc.at("reports"))
         listed[item.at("file").get<std::string>()] = item;
@@ -565,7 +565,7 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
                     "    +10.5 %  faster\n"))
         << text.out;
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
-    EXPECT_TRUE(has(text.out, results::verdictRule(2.0))) << text.out;
+    EXPECT_TRUE(has(text.out, reports::verdictRule(2.0))) << text.out;
     // Neither report has frame times: said of each, and judged on the average alone.
     EXPECT_TRUE(has(text.out, "No frame times: December 04, 2026  07:30:05 PM, new driver (judged "
                               "on the average alone)\n"))

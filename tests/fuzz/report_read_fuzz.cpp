@@ -122,16 +122,16 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-void checkTable(const results::ReportTable& t) {
-    const std::string json = results::reportJson(t);
+void checkTable(const reports::ReportTable& t) {
+    const std::string json = reports::reportJson(t);
     fuzz::check(JsonCheck(json).document(), "the JSON of a report that reads is valid JSON",
                 fuzz::shown(json));
     // A cell may hold a line feed (quoted), never a carriage return: CR LF ends rows only.
-    fuzz::check(count(results::reportCsv(t), "\r\n") == t.rows.size() + t.missing.size() + 1,
+    fuzz::check(count(reports::reportCsv(t), "\r\n") == t.rows.size() + t.missing.size() + 1,
                 "the CSV has a heading, a row per line of the report and per setting not run");
-    (void)results::reportText(t);
+    (void)reports::reportText(t);
 
-    const auto m = results::chartOf(t);
+    const auto m = reports::chartOf(t);
     std::size_t drawn = 0;
     for (const auto& s : m.series) {
         fuzz::check(s.bars.size() == m.resolutions.size(),
@@ -154,11 +154,11 @@ void checkTable(const results::ReportTable& t) {
                 "every line of the report gives a bar or a note");
 
     // Compared with itself: every pair unchanged, and what is left over alike on both sides.
-    const auto self = results::compareReports(t, t);
+    const auto self = reports::compareReports(t, t);
     fuzz::check(self.sameDemo && self.otherDifferences.size() <= t.rows.size(),
                 "a report compared with itself has the same demo");
     for (const auto& p : self.pairs)
-        fuzz::check(p.percent == 0 && results::formatPercent(p.percent) == "0.0 %",
+        fuzz::check(p.percent == 0 && reports::formatPercent(p.percent) == "0.0 %",
                     "a report compared with itself shows no change", p.level + " " + p.resolution);
     fuzz::check(self.onlyInBase == self.onlyInOther,
                 "a report compared with itself lists the same lines on both sides");
@@ -191,11 +191,11 @@ void checkRecords(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto parts = fuzz::splitParts(data, size);
     if (parts.size() > 2) parts.resize(2);
-    std::vector<results::ReportTable> tables;
+    std::vector<reports::ReportTable> tables;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string name = "FRWb_" + std::to_string(i) + ".txt";
         checkRecords(parts[i]);
-        const auto reading = results::parseReport(parts[i], name);
+        const auto reading = reports::parseReport(parts[i], name);
         if (!reading.table) {
             const std::string said = reading.error.message();
             fuzz::check(said.rfind(name, 0) == 0 && !reading.error.what.empty(),
@@ -210,8 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tables.push_back(*reading.table);
     }
     if (tables.size() == 2) {
-        for (const auto& c : {results::compareReports(tables[0], tables[1]),
-                              results::compareReports(tables[1], tables[0])})
+        for (const auto& c : {reports::compareReports(tables[0], tables[1]),
+                              reports::compareReports(tables[1], tables[0])})
             for (const auto& p : c.pairs)
                 fuzz::check(std::isfinite(p.percent), "a change is a finite percentage",
                             p.level + " " + p.resolution);

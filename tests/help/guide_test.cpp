@@ -71,7 +71,7 @@ TEST(Guide, SaysTheRuleOfTheComparisonsVerdictsAsTheChartDoes) {
     };
     std::string text;
     for (const auto& line : core::splitLines(guide())) text += line + " ";
-    std::string rule = results::verdictRule(results::kDefaultMinChange);
+    std::string rule = reports::verdictRule(reports::kDefaultMinChange);
     rule[0] = 'a'; // the guide says it after a colon
     EXPECT_NE(folded(text).find(folded(rule)), std::string::npos) << rule;
 }

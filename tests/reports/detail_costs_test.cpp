@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace results;
+using namespace reports;
 using testing_support::readFile;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace results;
+using namespace reports;
 using testing_support::crlf;
 using testing_support::readFile;
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace results;
+using namespace reports;
 using testing_support::readFile;
 using testing_support::ScriptedDialogs;
 using testing_support::writeFile;
@@ -446,7 +447,7 @@ TEST(ReportTableFormats, ASettingShortOfRunsIsFlaggedEverywhere) {
     EXPECT_NE(json.find("\"figures\": [48.0, 47.0], \"average\": 47.50,"), std::string::npos) << json;
     EXPECT_NE(json.find(", \"short\": true}"), std::string::npos) << json;
     EXPECT_EQ(json.find("\"short\""), json.rfind("\"short\"")) << json;
-    const auto chart = results::chartOf(t);
+    const auto chart = reports::chartOf(t);
     EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(),
                         "Normal 640x480: 2 of 3 runs, the others were cut short"),
               chart.notes.end());

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace results;
+using namespace reports;
 
 TEST(Stats, SpreadOfKnownSamples) {
     struct Case {

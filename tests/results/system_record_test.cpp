@@ -16,6 +16,7 @@
 #include <filesystem>
 
 using namespace results;
+using namespace reports;
 using testing_support::readFile;
 using testing_support::writeFile;
 namespace fs = std::filesystem;

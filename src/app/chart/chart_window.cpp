@@ -68,7 +68,7 @@ QColor seriesColour(std::size_t report, std::size_t baseline) {
 
 // A report in the chooser: what tells it from the others, never its file name;
 // the game where the record beside it names one (older reports have none).
-std::string chooserText(const results::ReportTable& t, const std::string& path) {
+std::string chooserText(const reports::ReportTable& t, const std::string& path) {
     std::string game;
     if (auto system = results::readSystemRecord(path))
         if (const std::string* name = system->find("game"); name && !name->empty())
@@ -77,8 +77,8 @@ std::string chooserText(const results::ReportTable& t, const std::string& path) 
 }
 
 // From the average, one standard deviation down and up; the average alone for one run.
-std::pair<double, double> errorBar(const results::ChartBar& b) {
-    auto s = results::spreadOf(b.runs);
+std::pair<double, double> errorBar(const reports::ChartBar& b) {
+    auto s = reports::spreadOf(b.runs);
     const double sd = s && s->sd ? *s->sd : 0;
     return {b.value - sd, b.value + sd};
 }
@@ -99,7 +99,7 @@ std::string fileName(const std::string& path) {
 struct SetSpec {
     QString name;
     QColor colour;
-    std::vector<std::optional<results::ChartBar>> bars;
+    std::vector<std::optional<reports::ChartBar>> bars;
 };
 
 // Room between a figure and the mark of its bar's spread, in pixels.
@@ -133,7 +133,7 @@ int widestLine(const QFont& font, const QStringList& texts) {
 // The legend of a comparison and what it found: each report's colour and label
 // over its column, and per setting its average and, against the first, the
 // change and verdict. Never cut short, as the chart's own legend would be.
-QString verdictTable(const results::ManyComparison& c) {
+QString verdictTable(const reports::ManyComparison& c) {
     // Each cell keeps a gap after it, so that "Maximum 1024x768" never runs into its figure.
     QString html = "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>";
     for (std::size_t r = 0; r < c.reports.size(); ++r)
@@ -151,8 +151,8 @@ QString verdictTable(const results::ManyComparison& c) {
             if (cell) {
                 text = cell->bar.valueText;
                 if (cell->percent)
-                    text += ", " + results::formatPercent(*cell->percent) + " " +
-                            results::verdictText(cell->judgement);
+                    text += ", " + reports::formatPercent(*cell->percent) + " " +
+                            reports::verdictText(cell->judgement);
             }
             QString shown = toQt(text).toHtmlEscaped();
             // The 1% low under the average, judged by the same rule.
@@ -161,9 +161,9 @@ QString verdictTable(const results::ManyComparison& c) {
                 std::snprintf(low, sizeof low, "%.1f", *cell->lows->low1);
                 std::string line = std::string("1% low ") + low;
                 if (cell->lows->judgement)
-                    line += ", " + (cell->lows->percent ? results::formatPercent(*cell->lows->percent) + " "
+                    line += ", " + (cell->lows->percent ? reports::formatPercent(*cell->lows->percent) + " "
                                                         : std::string()) +
-                            results::verdictText(*cell->lows->judgement);
+                            reports::verdictText(*cell->lows->judgement);
                 shown += "<br>" + toQt(line).toHtmlEscaped();
             }
             html += "<td style=\"padding-right: 14px\">" + shown + "</td>";
@@ -300,7 +300,7 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
 QChart* ChartWindow::chart() const { return view_->chart(); }
 
 bool ChartWindow::open(const std::string& path) {
-    auto reading = results::readReport(path);
+    auto reading = reports::readReport(path);
     if (!reading.table) {
         core::tell(dialogs_, "Error - The report cannot be shown as a chart.\r\n\r\n" +
                                  reading.error.message());
@@ -308,7 +308,7 @@ bool ChartWindow::open(const std::string& path) {
     }
     path_ = path;
     table_ = *reading.table;
-    model_ = results::chartOf(table_);
+    model_ = reports::chartOf(table_);
     frames_->showReport(table_, results::readFrameTimes(path));
     compared_.clear();
     comparison_.reset();
@@ -320,7 +320,7 @@ bool ChartWindow::open(const std::string& path) {
     compare_->clear();
     for (const auto& item : archive_) {
         if (std::filesystem::path(item) == std::filesystem::path(path)) continue;
-        auto other = results::readReport(item);
+        auto other = reports::readReport(item);
         auto* entry = new QListWidgetItem(compare_);
         entry->setData(Qt::UserRole, toQt(item));
         if (other.table) {
@@ -344,14 +344,14 @@ bool ChartWindow::compareWith(const std::string& path) {
 }
 
 bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
-    if (paths.size() + 1 > results::kMaxCompared) {
+    if (paths.size() + 1 > reports::kMaxCompared) {
         core::tell(dialogs_, kTooMany);
         showTicks();
         return false;
     }
-    std::vector<results::ReportTable> tables{table_};
+    std::vector<reports::ReportTable> tables{table_};
     for (const auto& p : paths) {
-        auto reading = results::readReport(p);
+        auto reading = reports::readReport(p);
         if (!reading.table) {
             core::tell(dialogs_, "Error - The report cannot be compared.\r\n\r\n" +
                                      reading.error.message());
@@ -368,11 +368,11 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
         files.insert(files.end(), paths.begin(), paths.end());
         // A baseline unticked gives way to the earliest.
         if (std::find(files.begin(), files.end(), baseline_) == files.end()) baseline_.clear();
-        results::CompareOptions options;
+        reports::CompareOptions options;
         options.baseline = baseline_;
         options.minChange = minChange_;
-        comparison_ = results::compareAll(tables, files, results::systemsOf(files), options,
-                                          results::frameTimesOf(files));
+        comparison_ = reports::compareAll(tables, files, reports::systemsOf(files), options,
+                                          reports::frameTimesOf(files));
     }
     showTicks();
     showBaseline();
@@ -384,7 +384,7 @@ bool ChartWindow::chooseBaseline(const std::string& path) {
     if (!comparison_) return false;
     const auto& reports = comparison_->reports;
     if (std::none_of(reports.begin(), reports.end(),
-                     [&](const results::ComparedReport& r) { return r.file == path; }))
+                     [&](const reports::ComparedReport& r) { return r.file == path; }))
         return false;
     baseline_ = path;
     return compareWithMany(compared_);
@@ -445,7 +445,7 @@ void ChartWindow::draw() {
         for (const auto& n : model_.notes)
             notes += toQt(n).toHtmlEscaped() + "<br>";
         const auto system = results::readSystemRecord(path_);
-        notes += toQt("Measured on: " + results::systemSummary(system)).toHtmlEscaped() + "<br>";
+        notes += toQt("Measured on: " + reports::systemSummary(system)).toHtmlEscaped() + "<br>";
         const auto load = system ? results::machineLoad(*system) : std::nullopt;
         notes += toQt("Load: " + (load ? results::loadText(*load)
                                        : std::string(results::kLoadNotMeasured)))
@@ -505,7 +505,7 @@ void ChartWindow::draw() {
             notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
                          .toHtmlEscaped() +
                      "<br>";
-        rule_->setText(QString(kErrorBars) + " " + toQt(results::verdictRule(c.minChange)));
+        rule_->setText(QString(kErrorBars) + " " + toQt(reports::verdictRule(c.minChange)));
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());
@@ -711,7 +711,7 @@ bool ChartWindow::saveCsv() {
     std::string stem = std::filesystem::path(path_).stem().string();
     return saveBytes("table", "CSV table (*.csv)", stem + ".csv", [this](const std::string& tmp, std::string& why) {
         const std::string csv =
-            comparison_ ? results::comparisonCsv(*comparison_) : results::reportCsv(table_);
+            comparison_ ? reports::comparisonCsv(*comparison_) : reports::reportCsv(table_);
         return core::writeLines(tmp, core::splitLines(csv), &why);
     });
 }

@@ -59,10 +59,10 @@ class ChartWindow : public QWidget {
         double x, top;
     };
     const std::vector<ValueLabel>& valueLabels() const { return values_; }
-    const results::ChartModel& model() const { return model_; }
+    const reports::ChartModel& model() const { return model_; }
     // The cost table and the frame-time view, shown under a report alone.
     FrameTimesPanel* frameTimes() const { return frames_; }
-    const std::optional<results::ManyComparison>& comparison() const { return comparison_; }
+    const std::optional<reports::ManyComparison>& comparison() const { return comparison_; }
 
   private:
     void draw();
@@ -77,10 +77,10 @@ class ChartWindow : public QWidget {
     std::vector<std::string> archive_;
     core::Dialogs& dialogs_;
     std::string path_;
-    results::ReportTable table_;
-    results::ChartModel model_;
+    reports::ReportTable table_;
+    reports::ChartModel model_;
     std::vector<std::string> compared_; // the ticked reports, in the order ticked
-    std::optional<results::ManyComparison> comparison_;
+    std::optional<reports::ManyComparison> comparison_;
     std::string baseline_; // the report chosen as baseline; empty: the earliest
 
     QWidget* area_ = nullptr; // what the PNG shows
@@ -91,7 +91,7 @@ class ChartWindow : public QWidget {
     QListWidget* compare_ = nullptr;
     QComboBox* baselineBox_ = nullptr;
     QDoubleSpinBox* minChangeBox_ = nullptr;
-    double minChange_ = results::kDefaultMinChange;
+    double minChange_ = reports::kDefaultMinChange;
     QLabel* rule_ = nullptr;
     FrameTimesPanel* frames_ = nullptr;
     QPushButton* framesPng_ = nullptr;

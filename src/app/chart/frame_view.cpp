@@ -106,11 +106,11 @@ FrameTimesPanel::FrameTimesPanel(QWidget* parent) : QWidget(parent) {
     connect(setting_, &QComboBox::activated, this, [this](int index) { chooseSetting(index); });
 }
 
-void FrameTimesPanel::showReport(const results::ReportTable& table,
+void FrameTimesPanel::showReport(const reports::ReportTable& table,
                                  const std::optional<results::FrameTimesRecord>& record) {
     record_ = record;
-    const auto costs = results::detailCosts(table, record);
-    std::vector<const results::DetailCost*> rows;
+    const auto costs = reports::detailCosts(table, record);
+    std::vector<const reports::DetailCost*> rows;
     for (const auto* list : {&costs.levels, &costs.resolutions})
         for (const auto& c : *list)
             rows.push_back(&c);

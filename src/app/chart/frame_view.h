@@ -22,7 +22,7 @@ class FrameTimesPanel : public QWidget {
   public:
     explicit FrameTimesPanel(QWidget* parent = nullptr);
 
-    void showReport(const results::ReportTable& table,
+    void showReport(const reports::ReportTable& table,
                     const std::optional<results::FrameTimesRecord>& record);
     // Draws the frame times of the setting at index in the chooser; false when
     // there is none.
