@@ -608,7 +608,7 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     EXPECT_EQ(first["width"], 640);
     EXPECT_EQ(first["results"][1]["change"], 10.4756);
     EXPECT_EQ(first["results"][1]["verdict"], "faster");
-    EXPECT_EQ(first["results"][1]["figures"], nlohmann::json::parse("[52.0, 53.4, 52.8]"));
+    EXPECT_EQ(first["results"][1]["figures"], nlohmann::ordered_json::parse("[52.0, 53.4, 52.8]"));
 
     writeFile(in.archive() / "notes.txt", "my notes\r\n");
     auto foreign = in.cli("compare " + kWorked + " notes.txt missing.txt");
