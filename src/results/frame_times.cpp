@@ -23,24 +23,26 @@ constexpr const char* kLogExtension = ".log";
 
 // ---- writing ----
 
-std::string number(double d, int decimals) {
-    if (!std::isfinite(d)) return "null";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, d);
-    return text;
-}
-
 // A figure with a fixed number of decimals, as the record has always held it.
 Json fixed(double d, int decimals) {
     if (!std::isfinite(d)) return nullptr;
-    return decimal(number(d, decimals));
+    return decimal(fixedDecimals(d, decimals));
 }
 
 Json optionalFixed(const std::optional<double>& d) {
     return d ? fixed(*d, 4) : Json();
 }
 
-void addFigures(Json& out, const FrameFigures& f) {
+} // namespace
+
+std::string fixedDecimals(double d, int decimals) {
+    if (!std::isfinite(d)) return "null";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, d);
+    return text;
+}
+
+void addFrameFiguresJson(Json& out, const FrameFigures& f) {
     out["frames"] = f.frames;
     out["lastFramesOnly"] = f.lastFramesOnly;
     out["engine"] = {{"frames", f.engine.frames},
@@ -58,11 +60,13 @@ void addFigures(Json& out, const FrameFigures& f) {
     out["stutterShare"] = fixed(f.stutterShare, 4);
 }
 
-Json figuresObject(const FrameFigures& f) {
+Json frameFiguresJson(const FrameFigures& f) {
     Json out = Json::object();
-    addFigures(out, f);
+    addFrameFiguresJson(out, f);
     return out;
 }
+
+namespace {
 
 // A width or height as a number, as schema 3 holds it; text that is none as itself.
 Json sizeValue(const std::string& s) {
@@ -226,14 +230,14 @@ std::string frameTimesJson(const FrameTimesRecord& record) {
         setting["level"] = s.level;
         setting["width"] = sizeValue(s.width);
         setting["height"] = sizeValue(s.height);
-        setting["figures"] = s.figures ? figuresObject(*s.figures) : Json();
+        setting["figures"] = s.figures ? frameFiguresJson(*s.figures) : Json();
         setting["runs"] = Json::array();
         for (const auto& r : s.runs) {
             Json run = Json::object();
             run["run"] = r.run;
             run["log"] = r.log;
             if (r.figures) {
-                addFigures(run, *r.figures);
+                addFrameFiguresJson(run, *r.figures);
                 run["frameMs"] = r.frameMs;
             } else {
                 run["missing"] = r.missing;
@@ -319,23 +323,17 @@ std::vector<std::string> frameLogFiles(const std::string& mainFolder) {
 
 std::string frameFiguresText(const FrameFigures& f) {
     auto fps = [](const std::optional<double>& v) {
-        return v ? number(*v, 1) + " fps" : std::string("too fast to time");
+        return v ? fixedDecimals(*v, 1) + " fps" : std::string("too fast to time");
     };
     std::string text = "1% low " + fps(f.low1Fps) + ", 0.1% low " + fps(f.low01Fps) +
-                       "; engine " + number(f.engine.minMs, 1) + "/" + number(f.engine.avgMs, 1) +
-                       "/" + number(f.engine.maxMs, 1) + "/" + number(f.engine.sdMs, 1) +
-                       " ms; 99th percentile " + number(f.p99Ms, 1) + " ms; slowest " +
+                       "; engine " + fixedDecimals(f.engine.minMs, 1) + "/" + fixedDecimals(f.engine.avgMs, 1) +
+                       "/" + fixedDecimals(f.engine.maxMs, 1) + "/" + fixedDecimals(f.engine.sdMs, 1) +
+                       " ms; 99th percentile " + fixedDecimals(f.p99Ms, 1) + " ms; slowest " +
                        std::to_string(f.slowestMs) + " ms; stutter " +
                        std::to_string(f.stutterFrames) + " of " + std::to_string(f.frames) +
-                       " frames (" + number(f.stutterShare * 100, 1) + " %)";
+                       " frames (" + fixedDecimals(f.stutterShare * 100, 1) + " %)";
     if (f.lastFramesOnly) text += std::string(" (") + core::kLastFramesOnly + ")";
     return text;
 }
-
-Json frameFiguresJson(const FrameFigures& f) { return figuresObject(f); }
-
-void addFrameFiguresJson(Json& out, const FrameFigures& f) { addFigures(out, f); }
-
-std::string fixedDecimals(double d, int decimals) { return number(d, decimals); }
 
 } // namespace results
