@@ -740,8 +740,6 @@ bool Framewise_Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Framewise_Form1::Form_Load() {
-    folders_.appFolder = appFolder_;
-    folders_.dataFolder = dataFolder_;
     auto outcome = locate::startUp(appFolder_, dialogs_, registry_);
     if (!outcome.proceed) {
         endProgram();
@@ -754,15 +752,15 @@ bool Framewise_Form1::Form_Load() {
 }
 
 void Framewise_Form1::applyLocation(const locate::Outcome& outcome) {
-    folders_ = outcome.folders;
-    folders_.dataFolder = dataFolder_;
-    const core::GameProfile& game = folders_.profile();
+    folders_ = outcome.folders.value();
+    folders_->dataFolder = dataFolder_;
+    const core::GameProfile& game = folders_->profile();
     showGameWords(game);
     // The location frame says which game it holds.
     Frame2->setTitle(toQt(core::forGame(game, "Call Of Duty Location:")));
     UpdateCODLoc->setText(toQt(core::forGame(game, "UpdateCall Of Duty Folder/EXE Location")));
-    TEXT_BOX_COD_Path->setText(toQt(folders_.gameFolder));
-    HomePath->showFor(folders_);
+    TEXT_BOX_COD_Path->setText(toQt(folders_->gameFolder));
+    HomePath->showFor(*folders_);
     ExtraSizesFrame->setVisible(game.customMode);
     DemoList->clear();
     for (const auto& demo : outcome.demos)
@@ -784,7 +782,8 @@ void Framewise_Form1::showGameWords(const core::GameProfile& game) {
 }
 
 void Framewise_Form1::showWaitingRun() {
-    const auto waiting = results::waitingRun(folders_.mainFolder);
+    if (!folders_) return; // no game located yet: the window is not in use
+    const auto waiting = results::waitingRun(folders_->mainFolder);
     for (QLabel* line : {WaitingMain, WaitingResults}) {
         line->setText(waiting ? toQt(results::waitingRunText(*waiting)) : QString());
         line->setVisible(waiting.has_value());
@@ -909,8 +908,6 @@ void Framewise_Form1::SSTab1_Click() {
 }
 
 void Framewise_Form1::UpdateCODLoc_Click() {
-    folders_.appFolder = appFolder_;
-    folders_.dataFolder = dataFolder_;
     auto outcome = locate::relocate(appFolder_, dialogs_);
     if (!outcome.proceed) {
         endProgram();
@@ -921,9 +918,10 @@ void Framewise_Form1::UpdateCODLoc_Click() {
 
 // The flows behind these handlers live in src/flows and are called from here.
 void Framewise_Form1::RUN_Click() {
+    if (!folders_) return; // no game located yet: the window is not in use
     auto choices = runChoices();
     // The sizes count only while their field is there for this game.
-    if (folders_.profile().customMode) {
+    if (folders_->profile().customMode) {
         if (auto wrong = bench::readExtraSizes(fromQt(ExtraSizes->text()), choices.extraSizes)) {
             core::tell(dialogs_, "Resolutions of your own: " + *wrong +
                                      "\r\n\r\nNothing was changed and the game was not started.");
@@ -931,18 +929,19 @@ void Framewise_Form1::RUN_Click() {
         }
     }
     const auto ran =
-        flows::run(folders_, choices, customSettings(), dialogs_, launcher_, clock_, watcher_);
+        flows::run(*folders_, choices, customSettings(), dialogs_, launcher_, clock_, watcher_);
     if (ran.gameStarted) {
         endProgram();
         return;
     }
     // A run left uncompiled may have been archived before RUN stopped.
-    setArchiveItems(results::archiveItems(folders_.resultsHome()));
+    setArchiveItems(results::archiveItems(folders_->resultsHome()));
 }
 
 void Framewise_Form1::MakeResults_Click() {
+    if (!folders_) return; // no game located yet: the window is not in use
     // The report is on show before the closing message comes up.
-    flows::generateResults(folders_, dialogs_, [this](const results::ResultsOutcome& outcome) {
+    flows::generateResults(*folders_, dialogs_, [this](const results::ResultsOutcome& outcome) {
         if (outcome.resultsloc) setResultsLocation(*outcome.resultsloc);
         if (outcome.comboItems) setArchiveItems(*outcome.comboItems);
         if (outcome.resultsText) setResultsText(*outcome.resultsText);
@@ -1048,6 +1047,7 @@ void Framewise_Form1::Excel_Click() {
 void Framewise_Form1::BACKFROMEXEL_Click() { applyExcelPanel(archive::BACKFROMEXEL_Click()); }
 
 void Framewise_Form1::GenerateEXCEL_Click() {
+    if (!folders_) return; // no game located yet: the window is not in use
     setExcelFrameVisible(true);
-    applyExcelPanel(flows::exportResults(folders_, dialogs_, launcher_, keys_));
+    applyExcelPanel(flows::exportResults(*folders_, dialogs_, launcher_, keys_));
 }

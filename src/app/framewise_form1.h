@@ -67,7 +67,8 @@ class Framewise_Form1 : public QWidget {
     // True once a flow has ended the program.
     bool ended() const { return ended_; }
 
-    const core::GameFolders& folders() const { return folders_; }
+    // The located game's folders; throws before a game was located.
+    const core::GameFolders& folders() const { return folders_.value(); }
 
     bench::RunChoices runChoices() const;
     bench::CustomSettings customSettings() const;
@@ -143,7 +144,8 @@ class Framewise_Form1 : public QWidget {
     std::string appFolder_;
     std::string dataFolder_;
     std::string programFolder_;
-    core::GameFolders folders_;
+    // Empty until a game is located; the window is not shown before then.
+    std::optional<core::GameFolders> folders_;
     bool ended_ = false;
     QCursor linkCursor_;
 

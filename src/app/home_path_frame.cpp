@@ -89,10 +89,11 @@ void HomePathFrame::showFor(const core::GameFolders& folders) {
 }
 
 void HomePathFrame::choose() {
-    const core::GameProfile& game = folders_.profile();
+    if (!folders_) return; // the frame is shown only for a located game
+    const core::GameProfile& game = folders_->profile();
     std::string folder = dialogs_.chooseFolder(std::string(game.gameName) + " Home Folder (" +
                                                    settingName(game) + ")",
-                                               homeFolderOf(folders_));
+                                               homeFolderOf(*folders_));
     while (folder.size() > 1 && folder.back() == platform::folderSeparator())
         folder.pop_back();
     if (folder.empty()) return;
@@ -123,7 +124,8 @@ void HomePathFrame::useDefault() {
 
 // The game's folders follow the home folder: the write folder and its demos.
 void HomePathFrame::setUpAgain() {
-    core::GameNamedDialogs named(dialogs_, folders_.profile());
+    if (!folders_) return;
+    core::GameNamedDialogs named(dialogs_, folders_->profile());
     auto setUp = locate::setUpGameFolder(appFolder_, named);
     if (setUp.status != locate::SetUp::Status::Ready) return;
     locate::Outcome outcome;

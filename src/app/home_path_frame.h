@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -35,7 +36,7 @@ class HomePathFrame : public QGroupBox {
     core::Dialogs& dialogs_;
     std::string appFolder_;
     std::function<void(const locate::Outcome&)> changed_;
-    core::GameFolders folders_;
+    std::optional<core::GameFolders> folders_; // those last shown
     QLineEdit* path_ = nullptr;
     QLabel* writes_ = nullptr;
     QPushButton* choose_ = nullptr;

@@ -392,7 +392,7 @@ std::optional<locate::SetUp> Command::findGame(const GameOptions& game, int& cod
     if (!profile_->names.empty())
         named_ = std::make_unique<core::GameNamedDialogs>(dialogs_, *profile_);
     auto setUp = locate::setUpGame(s_.appFolder, choice, dialogs());
-    setUp.folders.dataFolder = s_.dataFolder;
+    if (setUp.folders) setUp.folders->dataFolder = s_.dataFolder;
     if (setUp.status != locate::SetUp::Status::Ready) {
         code = setUp.status == locate::SetUp::Status::NoPakFiles ? kRefused : kBadOptions;
         if (code == kBadOptions) say("The game folder \"" + folder + "\" cannot be used.");
@@ -517,7 +517,7 @@ int Command::run(const RunOptions& o) {
                 for (const auto& d : game->demos)
                     names += (names.empty() ? "" : ", ") + d;
                 return bad("The demo \"" + o.demo + "\" is not in the demos folder " +
-                           game->folders.demosFolder + ". The demos there: " + names + ".");
+                           game->folders->demosFolder + ". The demos there: " + names + ".");
             }
             choices.selectedDemo = *index;
         }
@@ -553,7 +553,7 @@ int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
     launcher.watch = o.wait;
     // The game folder's guard stays held through the wait and the compilation.
     const auto ran =
-        flows::run(game.folders, choices, custom, dialogs_, launcher, s_.clock);
+        flows::run(*game.folders, choices, custom, dialogs_, launcher, s_.clock);
     if (!ran.gameStarted) {
         if (!dialogs_.unanswered.empty()) {
             say("Not answered: give --yes to answer Yes and go on. Nothing was backed up and the "
@@ -578,8 +578,8 @@ int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
     wait.stallFloor = std::chrono::milliseconds(static_cast<long long>(o.stallMinutes * 60000));
     wait.interrupted = s_.interrupted;
     if (s_.catchInterrupts) s_.catchInterrupts(true);
-    auto waited = waitForGame(*launcher.game, game.folders.mainFolder, s_.err, wait, s_.pause,
-                              game.folders.profile());
+    auto waited = waitForGame(*launcher.game, game.folders->mainFolder, s_.err, wait, s_.pause,
+                              game.folders->profile());
     if (s_.catchInterrupts) s_.catchInterrupts(false);
     const std::string written = std::to_string(waited.last.written) + " of " +
                                 std::to_string(waited.last.total) + " console dumps written";
@@ -597,9 +597,9 @@ int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
             kResultsCommand);
         return kGaveUpWaiting;
     }
-    recordLoad(launcher, game.folders.mainFolder);
+    recordLoad(launcher, game.folders->mainFolder);
     // What became of an earlier run was told on the way, and counts as well.
-    return exitCode(core::worse(ran.earlier, compile(ran.hold, game.folders)));
+    return exitCode(core::worse(ran.earlier, compile(ran.hold, *game.folders)));
 }
 
 int Command::results(const GameOptions& gameOption) {
@@ -607,9 +607,9 @@ int Command::results(const GameOptions& gameOption) {
     auto game = findGame(gameOption, code);
     if (!game) return code;
     if (!claimSingleCopy(code)) return code;
-    const auto hold = locate::holdGameFolder(game->folders, dialogs_);
+    const auto hold = locate::holdGameFolder(*game->folders, dialogs_);
     if (hold.refused) return kRefused;
-    return exitCode(compile(hold, game->folders));
+    return exitCode(compile(hold, *game->folders));
 }
 
 // What the machine did besides the game, beside the run's files for the system

@@ -13,6 +13,10 @@ namespace core {
 inline constexpr const char* kResultsFolderName = "User Results";
 
 struct GameFolders {
+    // Folders always belong to one game: there is no "no game" and no game by
+    // default, so a caller that forgets which game it works for does not compile.
+    explicit GameFolders(const GameProfile& game) : game_(&game) {}
+
     std::string appFolder;   // the tool's small files: the program's folder in a portable copy
     std::string gameFolder;  // the install folder (that of CoDMP.exe)
     char gameDrive = 0;      // first character of gameFolder
@@ -21,7 +25,6 @@ struct GameFolders {
     std::string dataFolder;  // holds "User Results"; empty: appFolder (a portable copy)
 
     const std::string& resultsHome() const { return dataFolder.empty() ? appFolder : dataFolder; }
-    const GameProfile* game = &codProfile();
     // The folder of the program that starts the game; empty: gameFolder.
     std::string programFolder;
     // The game's home folder as the user gave it, handed to the game on its
@@ -30,10 +33,13 @@ struct GameFolders {
     // Other folders whose demos the game plays as well (the install's own).
     std::vector<std::string> moreDemoFolders;
 
-    const GameProfile& profile() const { return *game; }
+    const GameProfile& profile() const { return *game_; }
     const std::string& startFolder() const {
         return programFolder.empty() ? gameFolder : programFolder;
     }
+
+  private:
+    const GameProfile* game_; // never null: set from a reference
 };
 
 // Turns a folder value or folder + name into a path for the standard library.

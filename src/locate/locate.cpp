@@ -310,9 +310,8 @@ SetUp setUpGame(const std::string& appFolder, const GameChoice& choice, core::Di
     if (choice.installFolder.empty()) return result;
     const core::GameProfile& game = *choice.game;
     const char sep = platform::folderSeparator();
-    auto& f = result.folders;
+    auto& f = result.folders.emplace(game);
     f.appFolder = appFolder;
-    f.game = choice.game;
     f.programFolder = choice.programFolder;
     f.homePath = choice.homePath;
     // A hand-edited file may lack the final separator; the folders below need it.

@@ -44,7 +44,7 @@ std::string pathFileFor(const std::string& appFolder);
 // What a locator flow leaves behind. When proceed is false the program ends.
 struct Outcome {
     bool proceed = false;
-    core::GameFolders folders;
+    std::optional<core::GameFolders> folders; // held whenever proceed is true
     std::vector<std::string> demos; // whole names, in listing order
 };
 
@@ -60,7 +60,8 @@ Outcome relocate(const std::string& appFolder, core::Dialogs& dialogs);
 // lists the demos. A missing pak0.pk3 is reported here; the file is kept.
 struct SetUp {
     enum class Status { Ready, Unreadable, NoPakFiles } status = Status::Unreadable;
-    core::GameFolders folders;
+    // Held once the game is known: always when Ready, also with NoPakFiles.
+    std::optional<core::GameFolders> folders;
     std::vector<std::string> demos;
 };
 SetUp setUpGameFolder(const std::string& appFolder, core::Dialogs& dialogs);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 core::GameFolders foldersOf(const testing_support::TempDir& tmp,
                             const testing_support::GameInstall& game) {
     const char sep = platform::folderSeparator();
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     folders.appFolder = (tmp.path() / "app").string() + sep;
     folders.gameFolder = game.root.string() + sep;
     folders.mainFolder = game.main().string() + sep;

@@ -30,7 +30,7 @@ class RunCommand : public ::testing::Test {
   public:
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     testing_support::RecordingLauncher launcher;
     testing_support::FixedClock clock;
     bench::RunChoices choices;

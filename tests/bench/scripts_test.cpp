@@ -275,7 +275,7 @@ TEST(RunScripts, EveryChoiceMakesAChainThatWritesTheDumpListInOrder) {
         ChainWalker walker(dir.path());
         // A loop never leaves the first level: follow it over two passes of its dumps.
         const std::size_t cap = c.loop ? 2 * perLevel : names.size() + 1;
-        walker.run(bench::gameCommandLine(choices, core::GameFolders{}), cap);
+        walker.run(bench::gameCommandLine(choices, core::GameFolders{core::codProfile()}), cap);
         EXPECT_EQ(std::vector<std::string>{}, walker.problems) << label;
         if (c.loop) {
             EXPECT_FALSE(walker.quit) << label;
@@ -307,7 +307,7 @@ TEST(RunScripts, CommandLineStartsTheFirstTickedLevel) {
     for (const auto& c : cases) {
         RunChoices choices;
         choices.levels = c.levels;
-        EXPECT_EQ(c.line, bench::gameCommandLine(choices, core::GameFolders{}));
+        EXPECT_EQ(c.line, bench::gameCommandLine(choices, core::GameFolders{core::codProfile()}));
     }
 }
 

@@ -52,7 +52,7 @@ class GameWithRun {
   private:
     testing_support::TempDir tmp_;
     testing_support::GameInstall game_;
-    core::GameFolders folders_;
+    core::GameFolders folders_{core::codProfile()};
 };
 
 // The keystroke items the export of folders sends, as a recording sender saw them.

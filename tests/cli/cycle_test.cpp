@@ -1165,7 +1165,7 @@ TEST(CliCycle, TheWindowsRunIsMeasuredByTheWatcherThatStaysWithTheGame) {
         const char sep = platform::folderSeparator();
         fs::create_directories(in.tmp.path() / "app");
         writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
-        core::GameFolders folders;
+        core::GameFolders folders{core::codProfile()};
         folders.appFolder = (in.tmp.path() / "app").string() + sep;
         folders.dataFolder = in.program.parent_path().string() + sep;
         folders.gameFolder = in.game.root.string() + sep;
@@ -1270,7 +1270,7 @@ TEST(CliCycle, AGameTheWatcherCannotStartIsToldAsTheWindowTellsIt) {
         const char sep = platform::folderSeparator();
         fs::create_directories(in.tmp.path() / "app");
         writeFile(in.tmp.path() / "app" / bench::kWarningFlagFile, "E04F32BC300\r\n");
-        core::GameFolders folders;
+        core::GameFolders folders{core::codProfile()};
         folders.appFolder = (in.tmp.path() / "app").string() + sep;
         folders.dataFolder = in.program.parent_path().string() + sep;
         folders.gameFolder = in.game.root.string() + sep;

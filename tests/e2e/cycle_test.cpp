@@ -31,7 +31,7 @@ using testing_support::worked::kReportName;
 struct Cycle {
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     std::string configBefore;
 
     explicit Cycle(const std::string& gameOptions = {}) {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char sep = platform::folderSeparator();
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     folders.appFolder = std::string(argv[1]) + sep;
     folders.gameFolder = std::string(argv[2]) + sep;
     folders.gameDrive = folders.gameFolder.front();

@@ -141,7 +141,7 @@ class Player {
   public:
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     TickingClock clock;
     PlayerDialogs dialogs; // of the last step
     bool gameHeld = false;

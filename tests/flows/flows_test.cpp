@@ -39,7 +39,7 @@ class GoAhead : public core::Dialogs {
 struct Game {
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
 
     Game() {
         const char sep = platform::folderSeparator();

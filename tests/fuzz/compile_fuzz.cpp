@@ -30,7 +30,7 @@ std::string fileText(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto parts = fuzz::splitParts(data, size);
     const std::string root = scratch().fresh();
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     folders.appFolder = root + "app/";
     folders.gameFolder = root + "game/";
     folders.gameDrive = folders.gameFolder.front();

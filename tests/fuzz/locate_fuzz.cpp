@@ -44,7 +44,8 @@ std::string withGame(std::string text, const std::string& game) {
 // The path file names a game folder whose layout holds together.
 void checkOutcome(const locate::Outcome& out, const std::string& app) {
     if (!out.proceed) return;
-    const auto& f = out.folders;
+    fuzz::check(out.folders.has_value(), "a located game has its folders");
+    const auto& f = *out.folders;
     fuzz::check(f.appFolder == app, "the application folder stays");
     fuzz::check(!f.gameFolder.empty() && f.gameFolder.back() == '/' && f.gameDrive == f.gameFolder[0],
                 "the game folder ends with a separator", fuzz::shown(f.gameFolder));

@@ -200,7 +200,7 @@ TEST_F(OpenArenaWindow, ChoosingTheFolderHoldingBaseoaOrBaseoaItselfFindsOpenAre
     auto check = [&] {
         EXPECT_EQ(window->windowTitle().toStdString(),
                   "Framewise  v 1.0.0 Public Beta - OpenArena");
-        EXPECT_EQ(window->folders().game, &core::openArenaProfile());
+        EXPECT_EQ(&window->folders().profile(), &core::openArenaProfile());
         EXPECT_EQ(window->folders().gameFolder, folderValue(oa));
         EXPECT_EQ(window->folders().mainFolder, ownWriteFolder);
         EXPECT_EQ(readFile(appFolder + "CoD_path.ini"), crlf({folderValue(oa)}));

@@ -409,7 +409,7 @@ TEST_F(WindowTest, RelocationToOpenArenaNamesTheGameAndRunsItInItsOwnFiles) {
     get<QPushButton>("UpdateCODLoc")->click();
     ASSERT_FALSE(window->ended());
     EXPECT_EQ(window->windowTitle().toStdString(), "Framewise  v 1.0.0 Public Beta - OpenArena");
-    EXPECT_EQ(window->folders().game, &core::openArenaProfile());
+    EXPECT_EQ(&window->folders().profile(), &core::openArenaProfile());
     EXPECT_EQ(window->folders().mainFolder,
               (tmp.path() / "home" / ".openarena" / "baseoa").string() + "/");
     auto* demos = get<QListWidget>("DemoList");

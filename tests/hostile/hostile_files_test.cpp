@@ -81,7 +81,7 @@ bool stillThere(const fs::path& file, Kind kind) {
 struct Install {
     TempDir tmp;
     GameInstall game = makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     Install() {
         const char sep = platform::folderSeparator();
         fs::create_directories(tmp.path() / "app" / "User Results");

@@ -45,11 +45,11 @@ TEST_F(LocateTest, RememberedFileSkipsRegistryAndDialogs) {
     ASSERT_TRUE(out.proceed);
     EXPECT_EQ(registry.reads, 0);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(out.folders.appFolder, app);
-    EXPECT_EQ(out.folders.gameFolder, gameFolder);
-    EXPECT_EQ(out.folders.gameDrive, gameFolder.front()); // the drive letter on Windows
-    EXPECT_EQ(out.folders.mainFolder, gameFolder + "MAIN" + sep);
-    EXPECT_EQ(out.folders.demosFolder, gameFolder + "MAIN" + sep + "demos" + sep);
+    EXPECT_EQ(out.folders->appFolder, app);
+    EXPECT_EQ(out.folders->gameFolder, gameFolder);
+    EXPECT_EQ(out.folders->gameDrive, gameFolder.front()); // the drive letter on Windows
+    EXPECT_EQ(out.folders->mainFolder, gameFolder + "MAIN" + sep);
+    EXPECT_EQ(out.folders->demosFolder, gameFolder + "MAIN" + sep + "demos" + sep);
     EXPECT_EQ(out.demos, std::vector<std::string>{"bench1.dm_2"});
 }
 
@@ -75,7 +75,7 @@ TEST_F(LocateTest, RegistryPathIsConfirmedAndRemembered) {
     ASSERT_TRUE(out.proceed);
     EXPECT_EQ(registry.reads, 1);
     EXPECT_EQ(remembered(), crlf({gameFolder}));
-    EXPECT_EQ(out.folders.gameFolder, gameFolder);
+    EXPECT_EQ(out.folders->gameFolder, gameFolder);
 
     const auto& m = dialogs.shown.at(0).message;
     EXPECT_EQ(m.title, "CONFIRM COD ARENA PATH");
@@ -130,7 +130,7 @@ TEST_F(LocateTest, AnsweringNoAsksAgainAndCancelKeepsThePreviousChoice) {
         .expectMessage(confirmText(gameNoSep), Answer::Yes);
     auto out = locate::startUp(app, dialogs, registry);
     ASSERT_TRUE(out.proceed);
-    EXPECT_EQ(out.folders.gameFolder, gameFolder);
+    EXPECT_EQ(out.folders->gameFolder, gameFolder);
     EXPECT_EQ(remembered(), crlf({gameFolder}));
 }
 
@@ -194,8 +194,8 @@ TEST_F(LocateTest, DemoScanListsWholeNamesInListingOrder) {
         ScriptedDialogs d;
         auto out = locate::startUp(appFolder, d, registry);
         ASSERT_TRUE(out.proceed);
-        EXPECT_EQ(out.folders.mainFolder, root.string() + sep + "Main" + sep);
-        EXPECT_EQ(out.folders.demosFolder, root.string() + sep + "Main" + sep + "Demos" + sep);
+        EXPECT_EQ(out.folders->mainFolder, root.string() + sep + "Main" + sep);
+        EXPECT_EQ(out.folders->demosFolder, root.string() + sep + "Main" + sep + "Demos" + sep);
         EXPECT_EQ(out.demos, c.demos);
     }
 }
@@ -210,7 +210,7 @@ TEST_F(LocateTest, RelocationMovesToTheNewInstallAndItsDemos) {
         .expectMessage(confirmText(other.root.string()), Answer::Yes);
     auto out = locate::relocate(app, dialogs);
     ASSERT_TRUE(out.proceed);
-    EXPECT_EQ(out.folders.gameFolder, other.root.string() + sep);
+    EXPECT_EQ(out.folders->gameFolder, other.root.string() + sep);
     EXPECT_EQ(out.demos, std::vector<std::string>{"zz.dm_2"});
 }
 
@@ -218,7 +218,7 @@ TEST_F(LocateTest, RememberedFolderWithoutSeparatorStillFindsTheGame) {
     writeFile(app + "CoD_path.ini", crlf({gameNoSep}));
     auto out = locate::startUp(app, dialogs, registry);
     ASSERT_TRUE(out.proceed);
-    EXPECT_EQ(out.folders.mainFolder, gameFolder + "MAIN" + sep);
+    EXPECT_EQ(out.folders->mainFolder, gameFolder + "MAIN" + sep);
 }
 
 } // namespace
@@ -246,9 +246,9 @@ TEST_F(LocateTest, OpenArenaIsKnownByItsProgramOrItsDataAndWritesInItsHome) {
         choice.homePath = home;
         auto set = locate::setUpGame(app, choice, dialogs);
         ASSERT_EQ(set.status, locate::SetUp::Status::Ready);
-        EXPECT_EQ(set.folders.game, &oa);
-        EXPECT_EQ(set.folders.gameFolder, lib);
-        EXPECT_EQ(set.folders.mainFolder, home + sep + "baseoa" + sep);
+        EXPECT_EQ(&set.folders->profile(), &oa);
+        EXPECT_EQ(set.folders->gameFolder, lib);
+        EXPECT_EQ(set.folders->mainFolder, home + sep + "baseoa" + sep);
         EXPECT_EQ(set.demos, (std::vector<std::string>{"mine.dm_71", "shipped.dm_71"}));
     }
     // The starter's folder is where the game is started from.
@@ -304,15 +304,14 @@ TEST(GameFolderGuard, HeldOnTheWriteFolderAndToldInTheGamesWords) {
     for (const char* f : {"cod/MAIN", "oa/baseoa", "home1/baseoa", "home2/baseoa"})
         std::filesystem::create_directories(dir.path() / f);
     auto folders = [&](const core::GameProfile& game, const char* install, const char* write) {
-        core::GameFolders f;
-        f.game = &game;
+        core::GameFolders f{game};
         f.gameFolder = dir.folder() + install + "/";
         f.mainFolder = dir.folder() + write + "/";
         return f;
     };
     struct Case {
         const char* name;
-        core::GameFolders first, second;
+        core::GameFolders first{core::codProfile()}, second{core::codProfile()};
         std::string refusal; // empty: both hold at once
     };
     const auto& cod = core::codProfile();

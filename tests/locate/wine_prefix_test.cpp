@@ -64,7 +64,7 @@ void expectStartUp(const std::optional<fs::path>& expected) {
                               core::Answer::Yes);
         auto out = locate::startUp(app, dialogs, *registry);
         ASSERT_TRUE(out.proceed);
-        EXPECT_EQ(out.folders.gameFolder, expected->string() + "/");
+        EXPECT_EQ(out.folders->gameFolder, expected->string() + "/");
         EXPECT_EQ(readFile(app + "CoD_path.ini"), crlf({expected->string() + "/"}));
         EXPECT_EQ(out.demos, std::vector<std::string>{"bench1.dm_2"});
     } else {

@@ -576,7 +576,7 @@ TEST_F(RealEngine, TheWindowsWatcherAndSessionsMeasureTheRealEngine) {
     const std::string app = tool.string() + "/";
     auto setUp = locate::setUpGame(app, choice, dialogs);
     ASSERT_EQ(setUp.status, locate::SetUp::Status::Ready);
-    setUp.folders.appFolder = setUp.folders.dataFolder = app;
+    setUp.folders->appFolder = setUp.folders->dataFolder = app;
     // The engine inherits the window's surroundings.
     ::setenv("DISPLAY", display().name().c_str(), 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -584,11 +584,11 @@ TEST_F(RealEngine, TheWindowsWatcherAndSessionsMeasureTheRealEngine) {
     auto launcher = platform::systemLauncher();
     testing_support::FixedClock clock;
     {
-        const auto ran = flows::run(setUp.folders, choices(true, {0}, 1), {}, dialogs, *launcher,
+        const auto ran = flows::run(*setUp.folders, choices(true, {0}, 1), {}, dialogs, *launcher,
                                     clock, (tool / "framewise-cli").string());
         ASSERT_TRUE(ran.gameStarted);
     } // the window has closed
-    const fs::path load = fs::path(setUp.folders.mainFolder) / "FRWb_load.ini";
+    const fs::path load = fs::path(setUp.folders->mainFolder) / "FRWb_load.ini";
     const auto deadline = std::chrono::steady_clock::now() + kEngineLimit;
     while (!fs::exists(load) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -36,7 +36,7 @@ const std::string kBackup = "seta name \"Before the benchmark\"\r\n";
 struct Install {
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
 
     explicit Install(const std::string& fixture) {
         const char sep = platform::folderSeparator();
@@ -467,7 +467,11 @@ namespace {
 // with the frame times on each result line, and beside each run the log the
 // engine writes of it (1299 frame times for a result line of 1300 frames).
 void asOpenArenaRun(Install& in) {
-    in.folders.game = &core::openArenaProfile();
+    core::GameFolders oa{core::openArenaProfile()};
+    oa.appFolder = in.folders.appFolder;
+    oa.gameFolder = in.folders.gameFolder;
+    oa.mainFolder = in.folders.mainFolder;
+    in.folders = oa;
     static const std::regex result(R"((\d+) frames, ([\d.]+) seconds: ([\d.]+) fps)");
     for (const char* dump : {"FRWb_3.lo", "FRWb_3.hi", "FRWb_6.lo", "FRWb_6.hi"}) {
         const std::string text = readFile(in.main() / dump);

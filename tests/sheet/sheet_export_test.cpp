@@ -58,7 +58,7 @@ std::string dump(const std::string& w, const std::string& h, const std::vector<s
 struct Bench {
     testing_support::TempDir tmp;
     testing_support::GameInstall game = testing_support::makeGameInstall(tmp.path() / "game");
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     std::string excel;
     RecordingKeySender keys;
     testing_support::RecordingLauncher launcher;

@@ -179,7 +179,7 @@ std::string normalGrid(const std::vector<GridRow>& rows) {
 
 struct ExportRun {
     TempDir dir;
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     fs::path main, excel, grid;
 
     ExportRun(const std::vector<std::string>& resolutions,

@@ -22,7 +22,7 @@ TEST(StartUpLookup, CandidateFolderIsTheRegisteredInstallPath) {
         auto registry = platform::systemRegistry();
         auto outcome = locate::startUp(app.folder(), dialogs, *registry);
         EXPECT_TRUE(outcome.proceed);
-        EXPECT_EQ(outcome.folders.gameFolder, game.root.string() + "\\");
+        EXPECT_EQ(outcome.folders->gameFolder, game.root.string() + "\\");
         EXPECT_EQ(readFile(app.path() / core::pathFileName()), crlf({game.root.string() + "\\"}));
         std::filesystem::remove(app.path() / core::pathFileName());
     }

@@ -140,7 +140,7 @@ class SheetHandoff : public testing::Test {
     }
 
     testing_support::TempDir dir;
-    core::GameFolders folders;
+    core::GameFolders folders{core::codProfile()};
     fs::path excel;
     // No blank: the launcher passes arguments as they stand.
     const fs::path open = dir.path() / "open.txt";
