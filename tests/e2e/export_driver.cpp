@@ -10,29 +10,12 @@
 // done, 1 otherwise.
 #include "core/folders.h"
 #include "core/game_profile.h"
+#include "driver_dialogs.h"
 #include "flows/export.h"
 #include "platform/files.h"
 #include "support/fakes.h"
 
 #include <iostream>
-
-namespace {
-
-class ToStandardError : public core::Dialogs {
-  public:
-    core::Answer message(const core::Message& m) override {
-        std::cerr << m.text << "\n\n";
-        // The one question is the locator's "try again?", which must end when no
-        // spreadsheet is known.
-        return m.buttons == core::Buttons::Ok ? core::Answer::Ok : core::Answer::No;
-    }
-    std::string inputBox(const std::string&, const std::string&, const std::string& d) override {
-        return d;
-    }
-    std::string openFile(core::FileDialog, const std::string&) override { return {}; }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -46,7 +29,7 @@ int main(int argc, char** argv) {
     folders.gameDrive = folders.gameFolder.front();
     folders.mainFolder = folders.gameFolder + "MAIN" + sep;
     folders.demosFolder = folders.mainFolder + "demos" + sep;
-    ToStandardError dialogs;
+    walk_driver::ToStandardError dialogs;
     testing_support::RecordingLauncher launcher;
     testing_support::RecordingKeySender keys;
     const auto panel = flows::exportResults(folders, dialogs, launcher, keys);

@@ -37,6 +37,9 @@ using testing_support::readFile;
 using testing_support::waitFor;
 using testing_support::writeFile;
 
+// The window's Generate Results, pressed in the real window offscreen.
+const std::string kWindowResults = "window: Generate Results";
+
 // Two levels at one resolution: two dumps, two result lines per report.
 const std::string kChoices = "--levels normal,high --res 640x480 --runs 3 --yes";
 constexpr std::size_t kResultLines = 2;
@@ -147,11 +150,25 @@ class Install {
                   " FRAMEWISE_FAULT_AT=" + std::to_string(fault.at) +
                   " FRAMEWISE_FAULT_MODE=" + fault.mode +
                   (log.empty() ? "" : " FRAMEWISE_FAULT_LOG=" + quoted(log)) + " ";
-        // The export runs in a program of its own: framewise-cli has none.
-        const std::string invoked = args == "export"
-                                        ? quoted(EXPORT_DRIVER) + " " +
-                                              quoted(program().parent_path()) + " " + quoted(game())
-                                        : quoted(program()) + " " + args + gameArgs();
+        // The export and the window run in programs of their own: framewise-cli
+        // has no export, and the window is the window.
+        std::string invoked = quoted(program()) + " " + args + gameArgs();
+        if (args == "export")
+            invoked = quoted(EXPORT_DRIVER) + " " + quoted(program().parent_path()) + " " +
+                      quoted(game());
+#ifdef WINDOW_DRIVER
+        if (args == kWindowResults) {
+            // The game as the window remembers it (framewise-cli is told it on
+            // its command line), and Qt's runtime folder made beforehand: the
+            // window's own calls are the ones struck, not Qt's.
+            writeFile(program().parent_path() / "CoD_path.ini", game().string() + "/\r\n");
+            const fs::path runtime = root_ / "runtime";
+            fs::create_directories(runtime);
+            fs::permissions(runtime, fs::perms::owner_all);
+            invoked = "XDG_RUNTIME_DIR=" + quoted(runtime) + " " + quoted(WINDOW_DRIVER) + " " +
+                      quoted(program().parent_path());
+        }
+#endif
         // The shim goes into the program alone, not into the timeout around it.
         const std::string command = "cd " + quoted(root_) + " && timeout 120 env " + env + invoked +
                                     " >/dev/null 2>" + quoted(err) + " </dev/null";
@@ -536,7 +553,8 @@ class FaultWalk : public ::testing::Test {
         // A command that was struck and still says it succeeded must have done its work.
         if (struck.status == 0) {
             std::error_code ec;
-            if (s.args == "results" && fs::exists(in.main() / "FRWb_setup.ini", ec))
+            if ((s.args == "results" || s.args == kWindowResults) &&
+                fs::exists(in.main() / "FRWb_setup.ini", ec))
                 broken += "results exited 0 and left the run waiting: " + struck.err + "; ";
             if (s.args == "export" && Install::readOrEmpty(in.config()) != player.at(s.game))
                 broken +=
@@ -609,6 +627,12 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
          Waiting::Sound,
          Game::CallOfDuty,
          {"kill", "enospc", "full"}},
+#ifdef WINDOW_DRIVER
+        // The window's own Generate Results: its dialogs and what it then shows.
+        {"The window's Generate Results", kWindowResults},
+        {"The window's Generate Results of a run with damaged dumps", kWindowResults,
+         Waiting::DamagedDumps},
+#endif
         {"RUN over a run not yet compiled for OpenArena",
          "run " + kChoices + " --comment struck",
          Waiting::Sound,
