@@ -1,5 +1,8 @@
 #include "core/textfile.h"
 
+#include <fstream>
+#include <functional>
+#include <limits>
 #include <system_error>
 
 namespace core {
@@ -10,34 +13,89 @@ std::filesystem::path scratchFor(const std::filesystem::path& file) {
     return scratch;
 }
 
-Placed writeNewFile(const std::filesystem::path& file, const std::string& bytes, std::string* why) {
+namespace {
+
+const char* const kWriteFailed = "writing it failed (is the disk full?)";
+
+// Writes a new file beside file through fill, onto the disk, then gives it the
+// name file only when that name is free. fill says why it failed, or "".
+Placed placeNew(const std::filesystem::path& file,
+                const std::function<std::string(platform::FileSink&)>& fill, std::string* why) {
     auto say = [&](const std::string& text) {
         if (why) *why = text;
     };
     // Hidden where the system hides dot names, so a scratch left by a crash is
     // not listed among the reports.
-    const auto scratch = file.parent_path() / ("." + file.filename().string() + ".tmp");
+    std::string scratchName = ".";
+    scratchName += file.filename().string();
+    scratchName += ".tmp";
+    const auto scratch = file.parent_path() / scratchName;
     platform::FileSink out;
     if (auto problem = out.open(scratch, Creation::Fresh); !problem.empty()) {
         say(problem);
         return Placed::Failed;
     }
-    bool written = out.write(bytes.data(), bytes.size()) && out.sync();
-    written = out.close() && written;
+    std::string problem = fill(out);
+    if (problem.empty() && !out.sync()) problem = kWriteFailed;
+    if (!out.close() && problem.empty()) problem = kWriteFailed;
     std::error_code ignored;
-    if (!written) {
+    if (!problem.empty()) {
         std::filesystem::remove(scratch, ignored);
-        say("writing it failed (is the disk full?)");
+        say(problem);
         return Placed::Failed;
     }
     bool taken = false;
-    if (auto problem = platform::renameToFreeName(scratch, file, taken); !problem.empty()) {
+    if (auto moved = platform::renameToFreeName(scratch, file, taken); !moved.empty()) {
         std::filesystem::remove(scratch, ignored);
-        say(problem);
+        say(moved);
         return taken ? Placed::Taken : Placed::Failed;
     }
     platform::syncFolder(file.parent_path());
     return Placed::Written;
+}
+
+} // namespace
+
+Placed writeNewFile(const std::filesystem::path& file, const std::string& bytes, std::string* why) {
+    return placeNew(
+        file,
+        [&](platform::FileSink& out) {
+            return out.write(bytes.data(), bytes.size()) ? std::string() : kWriteFailed;
+        },
+        why);
+}
+
+Placed copyNewFile(const std::filesystem::path& from, const std::filesystem::path& file,
+                   std::string* why) {
+    return placeNew(
+        file,
+        [&](platform::FileSink& out) {
+            bool written = true;
+            auto problem = platform::readOrdinaryFileInPieces(
+                from, std::numeric_limits<std::uintmax_t>::max(),
+                [&](const char* data, std::size_t size) {
+                    return written = out.write(data, size);
+                });
+            if (!written) return std::string(kWriteFailed);
+            return problem.empty() ? problem : "reading it failed: " + problem;
+        },
+        why);
+}
+
+bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    // The sizes first: they also keep anything but two ordinary files (a FIFO
+    // would never end) from being opened.
+    std::error_code ea, eb;
+    const auto size = std::filesystem::file_size(a, ea);
+    if (ea || std::filesystem::file_size(b, eb) != size || eb) return false;
+    std::ifstream other(b, std::ios::binary);
+    std::string theirs;
+    return other &&
+           platform::readOrdinaryFileInPieces(a, size, [&](const char* data, std::size_t n) {
+               theirs.resize(n);
+               return static_cast<bool>(other.read(theirs.data(), static_cast<std::streamsize>(n))) &&
+                      theirs.compare(0, n, data, n) == 0;
+           }).empty();
 }
 
 bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines,

@@ -60,6 +60,13 @@ enum class Placed {
 // when that name is free: a file already there is never replaced.
 Placed writeNewFile(const std::filesystem::path& file, const std::string& bytes,
                     std::string* why = nullptr);
+// The same for a copy of the ordinary file from, of any size: it is copied
+// piece by piece, never held whole.
+Placed copyNewFile(const std::filesystem::path& from, const std::filesystem::path& file,
+                   std::string* why = nullptr);
+// True when a and b are ordinary files holding the same bytes (compared piece
+// by piece, so of any size).
+bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Writes a text file piece by piece, for files whose lines are built in parts
 // (the report). Nothing is flushed until close(); ok() tells whether every write landed.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,13 @@ struct FileBytes {
 // The whole content of path (links followed) when it is an ordinary file of at
 // most limit bytes. A folder, FIFO, device or socket is never opened for reading.
 FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit);
+
+// The same file handed over piece by piece, for a file too large to hold whole
+// (a console dump copied aside). take returns false to stop the reading; its
+// caller then knows the reason better than "the reading was stopped". Empty
+// when every byte was handed over, else why not.
+std::string readOrdinaryFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
+                                     const std::function<bool(const char*, std::size_t)>& take);
 
 // A file opened for writing.
 class FileSink {

@@ -188,17 +188,18 @@ std::string copyAside(const std::string& mainFolder, const std::vector<std::stri
         if (made) fs::remove(core::fsPath(folder), ignored);
         return why;
     };
+    // Copied piece by piece: a dump too large to be read for the report (a
+    // console left writing) is kept all the same.
     for (const auto& name : names) {
         std::string why;
-        auto bytes = core::readAll(core::fsPath(mainFolder + name), &why);
-        if (!bytes) return fail(name + " could not be read (" + why + ")");
+        const auto source = core::fsPath(mainFolder + name);
         const auto target = core::fsPath(folder + name);
-        switch (core::writeNewFile(target, *bytes, &why)) {
+        switch (core::copyNewFile(source, target, &why)) {
         case core::Placed::Written:
             copied.push_back(target);
             break;
         case core::Placed::Taken:
-            if (core::readAll(target) != bytes)
+            if (!core::sameBytes(source, target))
                 return fail("another file stands under the name " + folder + name);
             break;
         case core::Placed::Failed:

@@ -2,10 +2,10 @@
 // numbers every call that changes a file, is killed at each of those calls in
 // turn, and made to fail at each one as a full disk and as a failing disk would,
 // or from it on as a disk that stays full would. Call of Duty and OpenArena
-// installs, and the spreadsheet export in a program of its own. After each
-// point the player frees the disk and carries on as a player would (Generate
-// Results, then a new benchmark) and the same three rules are checked after
-// every step.
+// installs, and the spreadsheet export and the window's Generate Results in
+// programs of their own. After each point the player frees the disk and
+// carries on as a player would (Generate Results, then a new benchmark) and the
+// same three rules are checked after every step.
 //
 // FRAMEWISE_WALK_CLI names another framewise-cli to walk (an older build, say).
 // FRAMEWISE_WALK_ONLY walks only the scenarios whose name holds that text (a

@@ -296,6 +296,12 @@ TEST(MakeResults, DamagedDumpCostsItsOwnLineAndIsKeptBesideTheReport) {
          "  (640x480)  48.0,  47.4,   AVERAGE FPS:   47.70\r\n"},
         {"cut to one result", "FRWb_6.hi", "MODE: 6, 1024 x 768 fullscreen\n" + r + "30.1 fps\n",
          "", " (1024x768)  30.1, \r\n"},
+        // A console left writing: too large to be read for the report, yet kept
+        // whole beside it.
+        {"larger than a dump is read", "FRWb_3.lo",
+         mode + r + "48.0 fps\n" + std::string(core::kReadLimit, '.'),
+         "could not be read: it is larger than " + std::to_string(core::kReadLimit) + " bytes",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

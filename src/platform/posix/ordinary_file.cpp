@@ -36,49 +36,52 @@ std::string openProblem(int error) {
 
 } // namespace
 
-FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
-    FileBytes out;
+std::string readOrdinaryFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
+                                     const std::function<bool(const char*, std::size_t)>& take) {
     // The kind is checked before opening, so that no device is ever opened; the
     // open itself does not wait, should a FIFO have been put there in between.
     struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) {
-        out.why = openProblem(errno);
-        return out;
-    }
-    if (out.why = kindProblem(before.st_mode); !out.why.empty()) return out;
+    if (::stat(path.c_str(), &before) != 0) return openProblem(errno);
+    if (auto problem = kindProblem(before.st_mode); !problem.empty()) return problem;
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        out.why = openProblem(errno);
-        return out;
-    }
+    if (fd < 0) return openProblem(errno);
+    const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
+    std::string why;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        out.why = errorText(errno);
-    } else if (out.why = kindProblem(st.st_mode); out.why.empty()) {
-        if (static_cast<std::uintmax_t>(st.st_size) > limit) {
-            out.why = "it is larger than " + std::to_string(limit) + " bytes";
-        } else {
-            std::string bytes;
-            bytes.reserve(static_cast<std::size_t>(st.st_size));
-            char block[1 << 16];
-            for (;;) {
-                ssize_t n = ::read(fd, block, sizeof block);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) {
-                    out.why = errorText(errno);
-                    break;
-                }
-                if (n == 0) break;
-                if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-                    out.why = "it is larger than " + std::to_string(limit) + " bytes";
-                    break;
-                }
-                bytes.append(block, static_cast<std::size_t>(n));
+        why = errorText(errno);
+    } else if (why = kindProblem(st.st_mode); why.empty()) {
+        if (static_cast<std::uintmax_t>(st.st_size) > limit) why = tooLarge;
+        std::uintmax_t handed = 0;
+        char block[1 << 16];
+        while (why.empty()) {
+            ssize_t n = ::read(fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = errorText(errno);
+                break;
             }
-            if (out.why.empty()) out.bytes = std::move(bytes);
+            if (n == 0) break;
+            handed += static_cast<std::uintmax_t>(n);
+            if (handed > limit) {
+                why = tooLarge;
+                break;
+            }
+            if (!take(block, static_cast<std::size_t>(n))) why = "the reading was stopped";
         }
     }
     ::close(fd);
+    return why;
+}
+
+FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    FileBytes out;
+    std::string bytes;
+    out.why = readOrdinaryFileInPieces(path, limit, [&](const char* data, std::size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (out.why.empty()) out.bytes = std::move(bytes);
     return out;
 }
 

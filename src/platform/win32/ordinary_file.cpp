@@ -59,47 +59,52 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 } // namespace
 
-FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
-    FileBytes out;
+std::string readOrdinaryFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
+                                     const std::function<bool(const char*, std::size_t)>& take) {
     const std::wstring name = wide(path);
     DWORD attributes = ::GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        out.why = "it is a folder";
-        return out;
-    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "it is a folder";
     HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        out.why = errorText(::GetLastError());
-        return out;
-    }
+    if (h == INVALID_HANDLE_VALUE) return errorText(::GetLastError());
+    const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
     LARGE_INTEGER size{};
-    if (out.why = kindProblem(h); out.why.empty()) {
-        if (!::GetFileSizeEx(h, &size)) {
-            out.why = errorText(::GetLastError());
-        } else if (static_cast<std::uintmax_t>(size.QuadPart) > limit) {
-            out.why = "it is larger than " + std::to_string(limit) + " bytes";
-        } else {
-            std::string bytes;
-            bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-            char block[1 << 16];
-            for (;;) {
-                DWORD n = 0;
-                if (!::ReadFile(h, block, sizeof block, &n, nullptr)) {
-                    out.why = errorText(::GetLastError());
-                    break;
-                }
-                if (n == 0) break;
-                if (bytes.size() + n > limit) {
-                    out.why = "it is larger than " + std::to_string(limit) + " bytes";
-                    break;
-                }
-                bytes.append(block, n);
+    std::string why = kindProblem(h);
+    if (why.empty()) {
+        if (!::GetFileSizeEx(h, &size))
+            why = errorText(::GetLastError());
+        else if (static_cast<std::uintmax_t>(size.QuadPart) > limit)
+            why = tooLarge;
+        std::uintmax_t handed = 0;
+        char block[1 << 16];
+        while (why.empty()) {
+            DWORD n = 0;
+            if (!::ReadFile(h, block, sizeof block, &n, nullptr)) {
+                why = errorText(::GetLastError());
+                break;
             }
-            if (out.why.empty()) out.bytes = std::move(bytes);
+            if (n == 0) break;
+            handed += n;
+            if (handed > limit) {
+                why = tooLarge;
+                break;
+            }
+            if (!take(block, n)) why = "the reading was stopped";
         }
     }
     ::CloseHandle(h);
+    return why;
+}
+
+FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    FileBytes out;
+    std::string bytes;
+    out.why = readOrdinaryFileInPieces(path, limit, [&](const char* data, std::size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (out.why.empty()) out.bytes = std::move(bytes);
     return out;
 }
 
