@@ -78,8 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string archived = folders.appFolder + "User Results/" + report.name;
         fuzz::check(outcome.resultsloc == archived, "the archived report is the one shown");
         fuzz::check(fileText(archived) == report.text, "the archived report is the compiled one");
-    } else {
-        fuzz::check(report.name.empty(), "a compiled report is archived", fuzz::shown(report.name));
+    } else if (!report.name.empty()) {
+        // A report that cannot be saved anywhere (a name too long for the disk)
+        // sets its run aside whole in the archive instead.
+        bool setAside = false;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folders.appFolder + "User Results", ec))
+            setAside = setAside || e.path().filename().string().rfind("FRWb_damaged_run_", 0) == 0;
+        fuzz::check(setAside, "a compiled report is archived, or its run set aside whole",
+                    fuzz::shown(report.name));
     }
     // A run whose report was written anywhere is cleaned up; one without a
     // report keeps its record and dumps for another try.
