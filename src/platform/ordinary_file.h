@@ -17,16 +17,26 @@ struct FileBytes {
     std::string why; // when there are no bytes: "it is a folder", "it is larger than ..."
 };
 
-// The whole content of path (links followed) when it is an ordinary file of at
-// most limit bytes. A folder, FIFO, device or socket is never opened for reading.
-FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit);
-
-// The same file handed over piece by piece, for a file too large to hold whole
-// (a console dump copied aside). take returns false to stop the reading; its
-// caller then knows the reason better than "the reading was stopped". Empty
-// when every byte was handed over, else why not.
+// An ordinary file of at most limit bytes handed over piece by piece (links
+// followed), for a file too large to hold whole (a console dump copied aside).
+// take returns false to stop the reading; its caller then knows the reason
+// better than "the reading was stopped". Empty when every byte was handed
+// over, else why not.
 std::string readOrdinaryFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
                                      const std::function<bool(const char*, std::size_t)>& take);
+
+// The whole content of path (links followed) when it is an ordinary file of at
+// most limit bytes. A folder, FIFO, device or socket is never opened for reading.
+inline FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    FileBytes out;
+    std::string bytes;
+    out.why = readOrdinaryFileInPieces(path, limit, [&](const char* data, std::size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (out.why.empty()) out.bytes = std::move(bytes);
+    return out;
+}
 
 // A file opened for writing.
 class FileSink {

@@ -74,17 +74,6 @@ std::string readOrdinaryFileInPieces(const std::filesystem::path& path, std::uin
     return why;
 }
 
-FileBytes readOrdinaryFile(const std::filesystem::path& path, std::uintmax_t limit) {
-    FileBytes out;
-    std::string bytes;
-    out.why = readOrdinaryFileInPieces(path, limit, [&](const char* data, std::size_t size) {
-        bytes.append(data, size);
-        return true;
-    });
-    if (out.why.empty()) out.bytes = std::move(bytes);
-    return out;
-}
-
 FileSink::~FileSink() {
     if (isOpen()) ::close(static_cast<int>(handle_));
 }
