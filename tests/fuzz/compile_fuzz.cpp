@@ -1,11 +1,11 @@
 // "Generate Results" on a benchmark written into a scratch install: the run
 // record, the dump list and the dumps it names come from the input, parted by
 // fuzz::kPartBreak (record, list, then one dump per list line in list order).
-#include "fuzz_support.h"
 #include "core/textfile.h"
+#include "fuzz_support.h"
 #include "results/make_results.h"
-#include "results/system_record.h"
 #include "results/report.h"
+#include "results/system_record.h"
 
 #include <filesystem>
 
@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(fileText(main + "config_mp.cfg") == kConfig,
                 "the game configuration is restored from the backup");
     fuzz::check(fileText(main + "config_mp.bak") == kConfig, "the backup is kept");
+    // Each input has an archive of its own, so a run set aside takes the first name.
+    const std::string aside = folders.appFolder + "User Results/FRWb_damaged_run_1";
     if (outcome.archived) {
         const std::string archived = folders.appFolder + "User Results/" + report.name;
         fuzz::check(outcome.resultsloc == archived, "the archived report is the one shown");
@@ -81,11 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (!report.name.empty()) {
         // A report that cannot be saved anywhere (a name too long for the disk)
         // sets its run aside whole in the archive instead.
-        bool setAside = false;
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folders.appFolder + "User Results", ec))
-            setAside = setAside || e.path().filename().string().rfind("FRWb_damaged_run_", 0) == 0;
-        fuzz::check(setAside, "a compiled report is archived, or its run set aside whole",
+        fuzz::check(fs::is_directory(aside),
+                    "a compiled report is archived, or its run set aside whole",
                     fuzz::shown(report.name));
     }
     // A run whose report was written anywhere is cleaned up; one without a
@@ -103,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::path unreported = shown;
     unreported.replace_extension();
     const std::string beside = unreported.string() + "_unreported";
-    const std::string aside = folders.appFolder + "User Results/FRWb_damaged_run_1";
     for (const auto& e : fs::recursive_directory_iterator(folders.appFolder)) {
         if (e.is_directory()) continue;
         const std::string path = e.path().string();
