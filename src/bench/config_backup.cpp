@@ -1,10 +1,12 @@
 #include "bench/config_backup.h"
 
+#include "bench/levels.h"
 #include "bench/run_record.h"
 #include "core/textfile.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -58,9 +60,37 @@ bool runNeverStarted(const std::string& mainFolder) {
     return backupSeen;
 }
 
+std::vector<std::string> measuredFiles(const std::string& mainFolder) {
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::vector<std::string> out;
+    for (auto& file : platform::listFiles(mainFolder)) {
+        if (file.rfind(kToolFilePrefix, 0) != 0) continue;
+        bool measured = endsWith(file, ".log");
+        // Any game's extension: the answer needs no profile.
+        for (const core::GameProfile* game : core::gameProfiles()) {
+            const std::string ext = game->dumpExtension;
+            if (measured || (!ext.empty() && !endsWith(file, ext))) continue;
+            measured = isLevelDumpName(file.substr(0, file.size() - ext.size()));
+        }
+        if (measured) out.push_back(std::move(file));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool orphanedRun(const std::string& mainFolder) {
+    if (present(mainFolder, kRunRecordFile)) return false;
+    return present(mainFolder, kNotStartedFile) || !measuredFiles(mainFolder).empty();
+}
+
 bool backupPending(const std::string& mainFolder) {
     if (present(mainFolder, kBackupPendingFile)) return true;
-    if (!present(mainFolder, kRunRecordFile)) return false;
+    // The player may delete the record; what the run left still tells that the
+    // game played with the benchmark's settings.
+    if (!present(mainFolder, kRunRecordFile))
+        return orphanedRun(mainFolder) && !present(mainFolder, kGivenBackFile);
     return !present(mainFolder, kGivenBackFile) && !runNeverStarted(mainFolder);
 }
 
@@ -103,10 +133,57 @@ std::string gameRunningMessage(const std::string& mainFolder, const std::string&
            " again.";
 }
 
-BackupResult secureBackup(const std::string& mainFolder, const core::GameProfile& game) {
+namespace {
+
+// Copies the backup into keptFolder under the first free numbered name, unless a
+// copy of the same bytes is there already. Empty when it is kept, else why not.
+std::string keepBackupAside(const std::string& backupPath, const std::string& keptFolder,
+                            const core::GameProfile& game, std::string& keptAt) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(core::fsPath(keptFolder), ec);
+    if (ec) return "the folder " + keptFolder + " could not be made (" + ec.message() + ")";
+    const auto source = core::fsPath(backupPath);
+    for (int n = 1;; ++n) {
+        const std::string path = keptFolder + game.configBackup + "." + std::to_string(n);
+        std::string why;
+        switch (core::copyNewFile(source, core::fsPath(path), &why)) {
+        case core::Placed::Written:
+            keptAt = path;
+            return {};
+        case core::Placed::Taken:
+            if (core::sameBytes(source, core::fsPath(path))) {
+                keptAt = path;
+                return {};
+            }
+            continue;
+        case core::Placed::Failed:
+            return why;
+        }
+    }
+}
+
+} // namespace
+
+BackupResult secureBackup(const std::string& mainFolder, const core::GameProfile& game,
+                          const std::string& keptFolder) {
     BackupResult out;
     if (backupPending(mainFolder) && platform::exactNamePresent(mainFolder, game.configBackup))
         return out;
+    // Nothing says whose this backup is: the player's own one of a run whose files
+    // were all deleted, or a stale one the game has moved on from. Replaced only
+    // once it is kept.
+    const std::string backup = mainFolder + game.configBackup;
+    std::error_code ec;
+    if (!keptFolder.empty() && platform::exactNamePresent(mainFolder, game.configBackup) &&
+        std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(core::fsPath(backup), ec)) &&
+        !core::sameBytes(core::fsPath(backup), core::fsPath(mainFolder + game.configFile))) {
+        if (auto why = keepBackupAside(backup, keptFolder, game, out.keptAside); !why.empty()) {
+            out.error = "the backup it would replace could not be kept in " + keptFolder + ": " + why;
+            return out;
+        }
+    }
     // The backup is the tool's own file: a link planted there is replaced, never
     // written through.
     out.error = platform::copyWhole(mainFolder + game.configFile, mainFolder + game.configBackup,
@@ -130,7 +207,8 @@ RestoreResult giveConfigBack(const std::string& mainFolder, bool runStays,
     }
     // Ends the pending state; said when it could not be.
     auto settle = [&] {
-        if (runStays && present(mainFolder, kRunRecordFile) &&
+        if (runStays &&
+            (present(mainFolder, kRunRecordFile) || !measuredFiles(mainFolder).empty()) &&
             !markGivenBack(mainFolder, out.state == RestoreState::Missing)) {
             out.why = std::string(kGivenBackFile) + " could not be written; Generate Results would put " +
                       game.configBackup + " back again, so change your config only after it";

@@ -10,10 +10,18 @@
 // config_mp.bak over it until the next RUN. The tool knows config_mp.cfg is the
 // player's only when it gave it back itself while the run's files stay (the
 // export marks that), or when the game was never started for the run.
+//
+// A run whose record was deleted is still a run: its console dumps, frame-time
+// logs or the mark of a start not yet made show that config_mp.bak may be the
+// player's, so the backup stays pending until a restore. And when nothing of a
+// run is left at all, RUN cannot tell a stale backup from the player's own: a
+// backup that differs from config_mp.cfg is kept aside in the results folder
+// before it is replaced.
 #include "core/folders.h"
 #include "core/game_profile.h"
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -37,6 +45,15 @@ inline constexpr const char* kLeftAsItIs = "CODconfig.cfg was left as it is";
 
 // A benchmark's settings may be in config_mp.cfg; config_mp.bak holds the player's.
 bool backupPending(const std::string& mainFolder);
+
+// What only a benchmark's game leaves in the main folder: its console dumps
+// (a level's dump suffix, before any game's dump extension) and its frame-time
+// logs. Sorted by name.
+std::vector<std::string> measuredFiles(const std::string& mainFolder);
+
+// No run record, but the files of a run of ours: something it measured, or the
+// mark of a RUN that backed the config up and was cut off before its record.
+bool orphanedRun(const std::string& mainFolder);
 
 // No console dump of the dump list exists, under its listed name or with a
 // game's dump extension: nothing of the run was measured. False when the list
@@ -62,12 +79,19 @@ std::string gameRunningMessage(const std::string& mainFolder, const std::string&
 struct BackupResult {
     bool renewed = false; // config_mp.bak was made from config_mp.cfg now
     std::string error;    // the system's reason when it failed; nothing then changed
+    std::string keptAside; // where the backup it replaced was kept, when it was
 };
 
+// The folder of the results folder where replaced backups are kept.
+inline constexpr const char* kKeptConfigsFolder = "FRWb_kept_configs";
+
 // RUN, just before the game starts: a pending backup is kept as it is; otherwise
-// config_mp.cfg is copied to config_mp.bak and the backup marked pending.
-BackupResult secureBackup(const std::string& mainFolder,
-                          const core::GameProfile& game);
+// config_mp.cfg is copied to config_mp.bak and the backup marked pending. A
+// backup that differs from config_mp.cfg is first copied into keptFolder (made
+// when missing; a copy already there with the same bytes counts); when that
+// fails, nothing is replaced and error says why.
+BackupResult secureBackup(const std::string& mainFolder, const core::GameProfile& game,
+                          const std::string& keptFolder = {});
 
 enum class RestoreState {
     Restored,

@@ -22,6 +22,16 @@ const LevelNames& levelNames(Level level) {
     return kLevels[static_cast<std::size_t>(level)];
 }
 
+bool isLevelDumpName(const std::string& name) {
+    for (auto level : {Level::Normal, Level::High, Level::Maximum, Level::Custom}) {
+        const std::string suffix = levelNames(level).dumpSuffix;
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string levelFileName(Level level) {
     return std::string(kToolFilePrefix) + levelNames(level).code + ".cfg";
 }

@@ -18,6 +18,9 @@ struct LevelNames {
 
 const LevelNames& levelNames(Level level);
 
+// The name ends with a level's dump suffix (".lo", ".hi", ".max", ".cus").
+bool isLevelDumpName(const std::string& name);
+
 std::string levelFileName(Level level);        // "FRWb_lo.cfg"
 std::string continuationFileName(Level level); // "FRWb_cont_lo.cfg"
 

@@ -230,7 +230,11 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
 
     // The backup is whole on the disk before the record that makes it pending.
     BackupResult backup;
-    if (!keepBackup) backup = secureBackup(main, game);
+    if (!keepBackup)
+        backup = secureBackup(main, game,
+                              folders.resultsHome() + core::kResultsFolderName +
+                                  platform::folderSeparator() + kKeptConfigsFolder +
+                                  platform::folderSeparator());
     if (!backup.error.empty()) {
         return stop(kCouldNotBackUp + main + game.configFile + "\" to \"" +
                                    game.configBackup + "\" (" + backup.error +
@@ -276,6 +280,7 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     out.closeTool = true;
     out.outcome = core::Outcome::Done;
     out.earlier = earlier.outcome;
+    out.keptBackup = backup.keptAside;
     return out;
 }
 

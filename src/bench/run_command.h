@@ -21,6 +21,8 @@ struct RunOutcome {
     core::Outcome outcome = core::Outcome::Refused;
     // What became of a run that waited for its results (Done when none waited).
     core::Outcome earlier = core::Outcome::Done;
+    // Where the backup this RUN replaced was kept, when it differed from the config.
+    std::string keptBackup;
 };
 
 // The warning flag file in the application folder: present means "do not warn again".

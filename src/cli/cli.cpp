@@ -562,6 +562,9 @@ int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
         }
         return exitCode(core::worse(ran.outcome, ran.earlier));
     }
+    if (!ran.keptBackup.empty())
+        say("The config's backup from before differed from the config, so it was kept as " +
+            ran.keptBackup + " before this benchmark's backup was made.");
     if (!o.wait) {
         say(std::string("The game was started. Once it has quit, compile the results with: ") +
             kResultsCommand);

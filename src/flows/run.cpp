@@ -25,6 +25,7 @@ RunResult run(const core::GameFolders& folders, const bench::RunChoices& choices
     out.outcome = ran.outcome;
     out.earlier = ran.earlier;
     out.gameStarted = ran.closeTool;
+    out.keptBackup = ran.keptBackup;
     return out;
 }
 

@@ -17,6 +17,8 @@ struct RunResult {
     // What became of a run that still waited for its results (Done when none did).
     core::Outcome earlier = core::Outcome::Done;
     bool gameStarted = false;
+    // Where the backup this RUN replaced was kept (it differed from the config).
+    std::string keptBackup;
     // The game folder's guard, held for a caller that stays with the benchmark
     // (run --wait) and released when this result goes.
     locate::GameFolderHold hold;

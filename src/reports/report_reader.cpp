@@ -227,6 +227,9 @@ class Parser {
         row.height = line.substr(x + 1, close - x - 1);
 
         std::string rest = line.substr(close + 2);
+        // A setting the game went past without its dump: no row, so it stands
+        // among the settings that did not run.
+        if (rest == results::kDidNotRun && row.complete) return true;
         std::string averageField;
         if (auto a = rest.find(kAverage); a != std::string::npos) {
             averageField = rest.substr(a + std::string(kAverage).size());

@@ -102,13 +102,36 @@ void writeAverage(std::uint64_t hundredths, std::string& line) {
     line += kLineEnd;
 }
 
+// The size the record asks for in the setting-th place of a row: "640x480".
+std::optional<Resolution> askedSize(const RowContext* context, std::size_t setting) {
+    if (!context || setting >= context->resolutions.size()) return std::nullopt;
+    const std::string& text = context->resolutions[setting];
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return std::nullopt;
+    return Resolution{text.substr(0, x), text.substr(x + 1)};
+}
+
+std::string settingWords(std::size_t rowIndex, const std::optional<Resolution>& size) {
+    std::string words = levelWord(rowIndex);
+    if (size) words += " " + size->width + "x" + size->height;
+    return words;
+}
+
+// A setting none of whose dumps the game wrote, though it went on past it.
+void didNotRun(const std::vector<std::string>& names, std::size_t rowIndex,
+               const std::optional<Resolution>& size, std::string& report, DumpNotes& notes) {
+    if (size) report += resolutionLabel(*size) + kDidNotRun + kLineEnd;
+    for (const auto& name : names)
+        notes.missed.push_back({name, settingWords(rowIndex, size)});
+}
+
 RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
                      const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                     DumpNotes& notes, std::size_t rowIndex) {
+                     DumpNotes& notes, std::size_t rowIndex, const RowContext* context) {
     const std::size_t places = std::min(row.size(), folder.screens() * 3);
     for (std::size_t r = 0; r < places; r += runs) {
         std::string line;
-        std::vector<std::string> figures, names;
+        std::vector<std::string> figures, names, missed;
         std::optional<Resolution> size;
         // A stop keeps the begun line, as the game's own stop leaves it.
         auto stop = [&](const char* message) {
@@ -120,7 +143,11 @@ RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
         for (std::size_t j = r; j < r + runs; ++j) {
             if (j >= places) return stop(kStoppedEarly);
             auto dump = readDumpResults(folder, row[j], DumpMode::OnePerDump, static_cast<int>(runs));
-            if (dump.kind == DumpReading::Kind::Missing) return stop(kPrematureTermination);
+            if (dump.kind == DumpReading::Kind::Missing) {
+                if (!context || !context->laterPresent(j)) return stop(kPrematureTermination);
+                missed.push_back(row[j]);
+                continue;
+            }
             // The setting's size is the first its dumps give, a damaged one's too.
             if (!size && dump.resolution) {
                 size = dump.resolution;
@@ -134,6 +161,13 @@ RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
             figures.push_back(dump.figures.front());
             names.push_back(row[j]);
         }
+        if (!missed.empty() && figures.empty() && missed.size() == runs) {
+            didNotRun(missed, rowIndex, askedSize(context, r / runs), report, notes);
+            continue;
+        }
+        const auto missedSize = size ? size : askedSize(context, r / runs);
+        for (const auto& name : missed)
+            notes.missed.push_back({name, settingWords(rowIndex, missedSize)});
         if (figures.empty()) continue; // every run of the setting was left out
         if (!size) {
             for (const auto& name : names)
@@ -161,10 +195,14 @@ RowResult onePerDump(const std::vector<std::string>& row, std::size_t runs,
 
 RowResult threePerDump(const std::vector<std::string>& row, int runs, const DumpFolder& folder,
                        std::string& report, core::Dialogs& dialogs, DumpNotes& notes,
-                       std::size_t rowIndex) {
+                       std::size_t rowIndex, const RowContext* context) {
     const std::size_t places = std::min(row.size(), folder.screens());
     for (std::size_t m = 0; m < places; ++m) {
         auto dump = readDumpResults(folder, row[m], DumpMode::ThreePerDump, runs);
+        if (dump.kind == DumpReading::Kind::Missing && context && context->laterPresent(m)) {
+            didNotRun({row[m]}, rowIndex, askedSize(context, m), report, notes);
+            continue;
+        }
         if (dump.kind == DumpReading::Kind::Missing) {
             core::tell(dialogs, kPrematureTermination);
             return RowResult::Stopped;
@@ -493,12 +531,12 @@ std::string FormatAverage(const std::string& t) {
 
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
                            const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                           DumpNotes& notes, std::size_t rowIndex) {
+                           DumpNotes& notes, std::size_t rowIndex, const RowContext* context) {
     if (mode == DumpMode::ThreePerDump)
-        return threePerDump(row, runs, folder, report, dialogs, notes, rowIndex);
+        return threePerDump(row, runs, folder, report, dialogs, notes, rowIndex, context);
     // A group of no runs would never move on.
     const std::size_t groupSize = runs < 1 ? 1 : static_cast<std::size_t>(runs);
-    return onePerDump(row, groupSize, folder, report, dialogs, notes, rowIndex);
+    return onePerDump(row, groupSize, folder, report, dialogs, notes, rowIndex, context);
 }
 
 std::optional<std::string> skippedMessage(const std::vector<SkippedDump>& skipped,

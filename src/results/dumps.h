@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,9 +186,17 @@ struct ReportedSetting {
 // "Normal", "High", "Maximum", "Custom", as the report names a row's level.
 const char* levelWord(std::size_t row);
 
+// A missing dump that a later dump of the run follows: the game went on past it,
+// so only its own play or setting did not run.
+struct MissedDump {
+    std::string name;
+    std::string setting; // "High 640x480"; "High" alone when the record gives no size
+};
+
 struct DumpNotes {
     std::vector<std::string> reported;
     std::vector<SkippedDump> skipped;
+    std::vector<MissedDump> missed;
     std::size_t shortLines = 0;
     // The report's whole lines with what they were made of, in report order.
     std::vector<ReportedSetting> settings;
@@ -201,9 +210,25 @@ struct DumpNotes {
 // shown its message and the report keeps what was written, a begun line without
 // its end.
 // rowIndex names the row in notes.settings.
+//
+// With a context, a missing dump stops the row only when no later dump of the
+// run is present: the game stopped there. When one is, the game went on: a
+// setting none of whose dumps is there gets the line "did not run" under the
+// size the record asks for in its place, a missing run of a setting costs only
+// its own figure, and each is noted in notes.missed.
+struct RowContext {
+    // True when a dump after this place of the row, or of a later row, is present.
+    std::function<bool(std::size_t place)> laterPresent;
+    // RESOLUTIONS RUN, in the order the row's settings follow.
+    std::vector<std::string> resolutions;
+};
 RowResult WriteResultLines(const std::vector<std::string>& row, DumpMode mode, int runs,
                            const DumpFolder& folder, std::string& report, core::Dialogs& dialogs,
-                           DumpNotes& notes, std::size_t rowIndex = 0);
+                           DumpNotes& notes, std::size_t rowIndex = 0,
+                           const RowContext* context = nullptr);
+
+// What stands after a setting's label when none of its dumps was written.
+inline constexpr const char* kDidNotRun = "did not run";
 
 // One message naming every dump left out and why, then where: what follows
 // "What it holds was" ("left out of the report; ..."). Nothing when none was.

@@ -129,7 +129,10 @@ std::string notRestoredText(const bench::RestoreResult& restore, const std::stri
            " was left as it is. " + bench::whereYourConfigIs(mainFolder, game);
 }
 
-// The report saved in the results folder, or else kept in the main folder.
+// The report saved in the results folder. When the folder cannot take it, the
+// report is kept nowhere else: a report outside the archive is one that list,
+// compare and the chart never see, with its records written nowhere. The run
+// then stays waiting whole for another try instead.
 struct Archiving {
     Saved saved;
     bool archived = false;
@@ -148,13 +151,6 @@ Archiving archive(const core::GameFolders& folders, const CompiledReport& report
     }
     out.trouble = kReportNotArchived + report.name + " could not be saved in the results folder " +
                   folder + " (" + out.saved.why + ").";
-    out.saved = saveReport(folders.mainFolder, bench::kKeptReportPrefix, report.name, report.text);
-    if (!out.saved.path.empty())
-        out.trouble += std::string(kParagraph) + "It was kept in the game's main folder as " +
-                       out.saved.path + ".";
-    else
-        out.trouble += std::string(kParagraph) + "It could not be written anywhere (" +
-                       out.saved.why + "); its text is shown below the results list.";
     return out;
 }
 
@@ -167,6 +163,31 @@ std::vector<std::string> cleanUp(const std::string& mainFolder,
         platform::exactNamePresent(mainFolder, bench::kRunRecordFile))
         bench::markGivenBack(mainFolder, restore.state == bench::RestoreState::Missing);
     return notRemoved;
+}
+
+// Takes out of names those that stand in mainFolder as links: a link is no file
+// the game wrote, and copying it would copy whatever it points at. Gives them.
+std::vector<std::string> takeOutLinks(const std::string& mainFolder,
+                                      std::vector<std::string>& names) {
+    std::vector<std::string> links;
+    std::erase_if(names, [&](const std::string& name) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(
+                std::filesystem::symlink_status(core::fsPath(mainFolder + name), ec)))
+            return false;
+        links.push_back(name);
+        return true;
+    });
+    return links;
+}
+
+std::string linksText(const std::vector<std::string>& links) {
+    if (links.empty()) return {};
+    std::string names;
+    for (const auto& l : links)
+        names += (names.empty() ? "" : ", ") + l;
+    return (links.size() == 1 ? names + " is a link" : names + " are links") +
+           ", not a file the game wrote, so it was not followed or copied.";
 }
 
 // Copies files of mainFolder into folder, which is made when missing, each whole
@@ -293,7 +314,11 @@ Unreported keepUnreported(const std::string& mainFolder, const core::GameProfile
                           const std::vector<std::string>& heldLogs = {}) {
     Unreported out;
     out.files = unreportedDumps(mainFolder, game, notes, heldLogs);
-    if (out.files.empty()) return out;
+    const std::string links = linksText(takeOutLinks(mainFolder, out.files));
+    if (out.files.empty()) {
+        out.told = links;
+        return out;
+    }
     const auto report = core::fsPath(reportPath);
     const std::string folder = report.parent_path().string() + platform::folderSeparator() +
                                bench::reportCompanions(report.filename().string())[1] +
@@ -307,14 +332,13 @@ Unreported keepUnreported(const std::string& mainFolder, const core::GameProfile
     const std::string what =
         logs ? "The console dumps and frame-time logs that are in no report (" + names
              : "The console dumps that are in no report (" + names;
+    const std::string andLinks = links.empty() ? "" : std::string(kParagraph) + links;
     if (auto why = copyAside(mainFolder, out.files, folder); !why.empty()) {
         out.failed = true;
-        out.told = what +
-                   ") could not be moved beside it: " + why + ".";
+        out.told = what + ") could not be moved beside it: " + why + "." + andLinks;
         return out;
     }
-    out.told = what + ") were moved to " + folder +
-               ", so nothing measured is lost.";
+    out.told = what + ") were moved to " + folder + ", so nothing measured is lost." + andLinks;
     return out;
 }
 
@@ -324,24 +348,34 @@ Unreported keepUnreported(const std::string& mainFolder, const core::GameProfile
 struct SetAside {
     std::string folder;
     std::string why;
+    std::string links; // the links that were left as they are, said in a sentence
 };
 
-SetAside setRunAside(const core::GameFolders& folders) {
+// withConfig: the game's config as it stands goes with the run's files, for a run
+// whose record is gone and whose backup is about to be given back over it.
+SetAside setRunAside(const core::GameFolders& folders, bool withConfig = false) {
     SetAside out;
     const std::string archive = resultsFolder(folders.resultsHome());
     std::vector<std::string> names;
     for (auto& name : platform::listFiles(folders.mainFolder))
         if (name.rfind(bench::kToolFilePrefix, 0) == 0) names.push_back(std::move(name));
+    if (withConfig && platform::exactNamePresent(folders.mainFolder, folders.profile().configFile))
+        names.push_back(folders.profile().configFile);
+    out.links = linksText(takeOutLinks(folders.mainFolder, names));
     for (int n = 1;; ++n) {
         const std::string folder = archive + kSetAsidePrefix + std::to_string(n) +
                                    platform::folderSeparator();
         std::error_code ec;
-        // A folder of an earlier try holds this run's files when they match.
+        // A folder of an earlier try, cut off, holds some of this run's files and
+        // nothing else; another run's folder holds a file this one lacks or has
+        // other bytes under one of its names (a stand-in's dumps can match).
         if (std::filesystem::exists(core::fsPath(folder), ec)) {
             bool same = true;
-            for (const auto& name : names) {
-                auto there = core::readAll(core::fsPath(folder + name));
-                same = same && (!there || there == core::readAll(core::fsPath(folders.mainFolder + name)));
+            for (const auto& name : platform::listFiles(folder)) {
+                same = same && std::find(names.begin(), names.end(), name) != names.end() &&
+                       core::sameBytes(core::fsPath(folder + name),
+                                       core::fsPath(folders.mainFolder + name));
+                if (!same) break;
             }
             if (!same) continue;
         }
@@ -358,11 +392,12 @@ std::string setAsideText(const std::string& cannotCompile, const SetAside& aside
                                  ? std::string("No report of the benchmark could be saved")
                                  : cannotCompile + kParagraph +
                                        "No report could be made of the benchmark";
+    const std::string links = aside.links.empty() ? "" : std::string(kParagraph) + aside.links;
     if (aside.folder.empty())
         return lead + ", and its files could not be set aside in the results folder (" +
-               aside.why + ").";
+               aside.why + ")." + links;
     return lead + ", so its files were set aside whole in " + aside.folder +
-           " and removed from the game's folder.";
+           " and removed from the game's folder." + links;
 }
 
 // What measured the report, beside it. The report stands without it, as an
@@ -377,6 +412,63 @@ std::string recordSystem(const std::string& mainFolder, const core::GameProfile&
                           whyNot))
         return {};
     return "What measured the report could not be recorded beside it (" + whyNot + ").";
+}
+
+// A run of ours whose record was deleted (bench::orphanedRun): no report can be
+// made of it, so what it measured is set aside whole in the archive with the
+// config as the game left it, the player's config is given back, and the run's
+// files are removed. forRun: RUN is about to go on, so it stops, with nothing
+// changed, when the run cannot be set aside or the config not given back.
+struct OrphanSettled {
+    std::string text;
+    core::Outcome outcome = core::Outcome::NothingToCompile;
+    bool goOn = true;
+};
+
+OrphanSettled settleOrphanedRun(const core::GameFolders& folders, bool forRun) {
+    const std::string& mainFolder = folders.mainFolder;
+    const core::GameProfile& game = folders.profile();
+    OrphanSettled out;
+    out.text = std::string(kRecordMissing);
+    const bool measured = !bench::measuredFiles(mainFolder).empty();
+    if (measured) {
+        const SetAside aside = setRunAside(folders, true);
+        out.outcome = core::Outcome::Damaged;
+        if (aside.folder.empty()) {
+            out.text += std::string(kParagraph) + "They could not be set aside in the results "
+                        "folder (" + aside.why + "), so they were left in the game's folder." +
+                        (aside.links.empty() ? "" : kParagraph + aside.links);
+            if (forRun) {
+                out.goOn = false;
+                out.text += std::string(kParagraph) + kRunStopped;
+                return out;
+            }
+            // Given back all the same, and marked so while the files stay.
+            const auto restore = bench::giveConfigBack(mainFolder, true, game);
+            out.text += kParagraph + closingMessage(restore, {}, false, mainFolder, game,
+                                                    kOrphanKept);
+            out.outcome = core::Outcome::Failed;
+            return out;
+        }
+        out.text += std::string(kParagraph) + "They were set aside whole, with " +
+                    game.configFile + " as the benchmark left it, in " + aside.folder + "." +
+                    (aside.links.empty() ? "" : kParagraph + aside.links);
+    } else {
+        out.text += std::string(kParagraph) + "It had measured nothing.";
+    }
+    const auto restore = bench::giveConfigBack(mainFolder, false, game);
+    if (restore.state == bench::RestoreState::Failed) {
+        out.text += kParagraph + closingMessage(restore, {}, true, mainFolder, game);
+        if (forRun) out.text += std::string(kParagraph) + kRunStopped;
+        out.goOn = false;
+        out.outcome = core::Outcome::Failed;
+        return out;
+    }
+    const auto notRemoved = removeToolFiles(mainFolder);
+    out.text += kParagraph + closingMessage(restore, notRemoved, true, mainFolder, game);
+    if (restore.state == bench::RestoreState::Missing || !notRemoved.empty())
+        core::raise(out.outcome, core::Outcome::Failed);
+    return out;
 }
 
 } // namespace
@@ -423,6 +515,16 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
         return ResultsOutcome::only(core::Outcome::Refused);
     }
     if (!haveRecord) {
+        if (bench::orphanedRun(mainFolder)) {
+            try {
+                const auto settled = settleOrphanedRun(folders, false);
+                core::tell(dialogs, std::string(kNoResults) + kParagraph + settled.text);
+                return ResultsOutcome::only(settled.outcome);
+            } catch (const std::exception& e) {
+                core::tell(dialogs, std::string(kNotCompiled) + " (" + e.what() + ").");
+                return ResultsOutcome::only(core::Outcome::Failed);
+            }
+        }
         // An earlier version's RUN stopped after its clean-up left no run, but may
         // have left the backup pending.
         if (!bench::backupPending(mainFolder)) {
@@ -471,26 +573,18 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
             writeWorkingCopy(mainFolder + report.name, report.text);
             const Archiving saved = archive(folders, report);
             out.archived = saved.archived;
-            const bool reportSaved = !saved.saved.path.empty();
-            if (reportSaved) out.resultsloc = saved.saved.path;
-            if (!saved.trouble.empty()) {
+            keepRun = !saved.archived;
+            if (!saved.archived) {
+                // The run waits whole, its config given back, for a press once the
+                // results folder takes the report; a new RUN sets it aside first.
                 core::tell(dialogs, saved.trouble);
                 core::raise(out.outcome, core::Outcome::Failed);
-            }
-            keepRun = !reportSaved;
-            if (!reportSaved) {
-                // Its name or the folders refuse it: the run is set aside whole, so
-                // that nothing measured is lost and no new RUN is blocked by it.
-                const SetAside aside = setRunAside(folders);
-                keepRun = aside.folder.empty();
-                if (!keepRun) beforeClosing = setAsideText({}, aside);
-            }
-            if (saved.archived) {
+                keptWhy = kRunKeptNotArchived;
+            } else {
+                out.resultsloc = saved.saved.path;
                 if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
                     core::tell(dialogs, why);
-            }
-            if (reportSaved) {
-                // Beside the report, wherever it was saved.
+                // Beside the archived report.
                 const FrameTimesKept frames =
                     recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
                 if (!frames.told.empty()) core::tell(dialogs, frames.told);
@@ -541,10 +635,19 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
     const std::string& mainFolder = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
     const bool haveRecord = platform::exactNamePresent(mainFolder, bench::kRunRecordFile);
-    if (!haveRecord && !bench::backupPending(mainFolder)) return {};
+    if (!haveRecord && !bench::backupPending(mainFolder) && !bench::orphanedRun(mainFolder))
+        return {};
     const std::string unchanged = std::string(kParagraph) + kRunStopped;
     const bench::Settled stopped{false, core::Outcome::Failed};
     try {
+        if (!haveRecord && bench::orphanedRun(mainFolder)) {
+            const auto settled = settleOrphanedRun(folders, true);
+            core::tell(dialogs, settled.text);
+            if (!settled.goOn) return stopped;
+            // The files it could not remove, RUN's own clean-up names.
+            return {true, settled.outcome == core::Outcome::NothingToCompile ? core::Outcome::Done
+                                                                              : settled.outcome};
+        }
         if (!haveRecord || bench::noDumpWritten(mainFolder)) {
             // Nothing was measured; the player's config is given back if it is away,
             // and the run goes as one that never started, so this RUN backs the
@@ -588,14 +691,8 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
                 core::raise(settled.outcome, core::Outcome::Failed);
             } else {
                 text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
-                if (!saved.trouble.empty()) {
-                    text += kParagraph + saved.trouble;
-                    core::raise(settled.outcome, core::Outcome::Failed);
-                }
-                if (saved.archived) {
-                    if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
-                        text += kParagraph + why;
-                }
+                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
+                    text += kParagraph + why;
                 const FrameTimesKept frames =
                     recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
                 if (!frames.told.empty()) text += kParagraph + frames.told;

@@ -30,6 +30,10 @@ inline constexpr const char* kRunKept =
     "The benchmark's files were kept in your CallOfDuty Directory, because no report of them "
     "was saved.";
 
+inline constexpr const char* kRunKeptNotArchived =
+    "The benchmark's files were kept in your CallOfDuty Directory, because its report could not "
+    "be saved in the results folder. Press Generate Results again once the results folder can "
+    "be written.";
 inline constexpr const char* kRunKeptUnreported =
     "The benchmark's files were kept in your CallOfDuty Directory, because some of its console "
     "dumps are in no report and could not be moved beside it.";
@@ -50,12 +54,23 @@ inline constexpr const char* kRunStopped =
     "So that nothing is lost, RUN stopped: the last benchmark's files were kept and the game was "
     "not started. Press Generate Results to see what is wrong.";
 
+// Dumps the game did not write though it went on past them; their names follow.
+inline constexpr const char* kMissedDump = "Error - The game did not write the console dump ";
+// A run of ours whose record is gone: what it measured can be in no report.
+inline constexpr const char* kRecordMissing =
+    "The last benchmark's run record FRWb_setup.ini is missing, so no report can be made of its "
+    "console dumps.";
+inline constexpr const char* kOrphanKept =
+    "The benchmark's files were kept in your CallOfDuty Directory; Generate Results tries again "
+    "to set them aside.";
+
 inline std::vector<std::string> messageCatalog() {
     return {kNoResults,         kPrematureTermination, kStoppedEarly,    kRestored,
             kRemoved,           kDamagedRecord,        kDumpListTrouble, kDamagedDump,
             kReportNotArchived, kNotCompiled,          kNothingRestored, kNotRestored,
-            kNotRemoved,        kNothingRemoved,       kRunKept,         kRunKeptUnreported, kNeverStarted,
-            kBackupMissing,     kEarlierSaved,         kEarlierNotSaved, kRunStopped};
+            kNotRemoved,        kNothingRemoved,       kRunKept,         kRunKeptUnreported, kRunKeptNotArchived, kNeverStarted,
+            kBackupMissing,     kEarlierSaved,         kEarlierNotSaved, kRunStopped,
+            kRecordMissing,     kOrphanKept,           kMissedDump};
 }
 
 } // namespace results

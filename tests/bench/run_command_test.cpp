@@ -477,3 +477,57 @@ TEST_F(RunCommand, LinksUnderTheToolsNamesAreReplacedAndTheirTargetsKept) {
 }
 
 } // namespace
+
+namespace {
+
+// With nothing of a run left, a backup that differs from the config may be the
+// player's own (all the run's files deleted) or a stale one: RUN keeps it in
+// the results folder before it replaces it, once per content; and when it
+// cannot keep it, RUN stops with the backup and the main folder untouched.
+TEST_F(RunCommand, ABackupThatDiffersFromTheConfigIsKeptBeforeItIsReplaced) {
+    const fs::path kept = tmp.path() / "app" / "User Results" / bench::kKeptConfigsFolder;
+    writeFile(game.main() / "config_mp.bak", "the player's own, before a lost run\r\n");
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("RUN " + std::to_string(press));
+        if (press == 2) writeFile(game.main() / "config_mp.bak", "the player's own, before a lost run\r\n");
+        for (const auto& n : platform::listFiles(folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0) fs::remove(game.main() / n);
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes).expectInput("No Comment");
+        const auto outcome = run(dialogs);
+        EXPECT_TRUE(outcome.closeTool);
+        EXPECT_EQ(outcome.keptBackup, (kept / "config_mp.bak.1").string());
+        EXPECT_EQ(readFile(kept / "config_mp.bak.1"), "the player's own, before a lost run\r\n");
+        EXPECT_FALSE(fs::exists(kept / "config_mp.bak.2")) << "the same backup kept twice";
+        EXPECT_EQ(readFile(game.main() / "config_mp.bak"), userConfig);
+    }
+    {
+        SCOPED_TRACE("a backup equal to the config is only replaced");
+        for (const auto& n : platform::listFiles(folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0) fs::remove(game.main() / n);
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes).expectInput("No Comment");
+        EXPECT_EQ(run(dialogs).keptBackup, "");
+    }
+    {
+        SCOPED_TRACE("nowhere to keep it");
+        fs::remove_all(kept);
+        writeFile(kept, "a file where the folder should be");
+        for (const auto& n : platform::listFiles(folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0) fs::remove(game.main() / n);
+        writeFile(game.main() / "config_mp.bak", "another\r\n");
+        testing_support::ScriptedDialogs dialogs;
+        dialogs.expectMessage(kWarning, Answer::Yes)
+            .expectInput("No Comment")
+            .expectMessageHolding("the backup it would replace could not be kept in");
+        launcher.calls.clear();
+        const auto outcome = run(dialogs);
+        EXPECT_FALSE(outcome.closeTool);
+        EXPECT_EQ(outcome.outcome, core::Outcome::Failed);
+        EXPECT_TRUE(launcher.calls.empty());
+        EXPECT_EQ(readFile(game.main() / "config_mp.bak"), "another\r\n");
+        EXPECT_FALSE(inMain("FRWb_setup.ini"));
+    }
+}
+
+} // namespace

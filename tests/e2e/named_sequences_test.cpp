@@ -141,21 +141,23 @@ TEST(PlayerSequence, GenerateResultsWhileTheGameRunsChangesNothing) {
     EXPECT_TRUE(toolFiles(p).empty());
 }
 
-TEST(PlayerSequence, ReportKeptInTheMainFolderSurvivesTheNextRun) {
+// A report the results folder cannot take is kept nowhere else: the run waits
+// whole with the config given back, and the next RUN archives it first.
+TEST(PlayerSequence, RunWhoseReportCannotBeArchivedWaitsForTheNextPress) {
     Player p;
-    p.walk({Step::RunYes, Step::GenerateArchiveUnwritable});
-    const auto kept = p.reportFiles();
-    ASSERT_EQ(kept.size(), 1u);
-    const fs::path keptPath = *kept.begin();
-    EXPECT_EQ(keptPath.parent_path(), p.main());
-    EXPECT_EQ(keptPath.filename().string().rfind("FRWb_", 0), std::string::npos);
-    EXPECT_NE(
-        p.dialogs.all().find("It was kept in the game's main folder as " + keptPath.string() + "."),
-        std::string::npos)
-        << p.dialogs.all();
-    const std::string report = readFile(keptPath);
-    p.walk({Step::RunYes, Step::Generate});
-    EXPECT_EQ(readFile(keptPath), report);
+    p.walk({Step::RunYes});
+    const auto run = p.runFiles();
+    p.walk({Step::GenerateArchiveUnwritable});
+    EXPECT_TRUE(p.reportFiles().empty());
+    EXPECT_EQ(p.runFiles(), run);
+    EXPECT_EQ(p.config(), p.userConfig);
+    EXPECT_TRUE(p.dialogs.said("Error - The report ")) << p.dialogs.all();
+    p.walk({Step::RunYes});
+    ASSERT_EQ(p.reportFiles().size(), 1u);
+    EXPECT_TRUE(p.dialogs.said(results::kEarlierSaved)) << p.dialogs.all();
+    p.walk({Step::Generate});
+    EXPECT_EQ(p.reportFiles().size(), 2u);
+    EXPECT_EQ(p.config(), p.userConfig);
 }
 
 // A run no report can be made of is set aside whole in the archive, the player's
@@ -228,6 +230,37 @@ TEST(PlayerSequence, RestoreGoesThroughALinkedConfiguration) {
     EXPECT_TRUE(fs::is_symlink(p.main() / "config_mp.cfg"));
     EXPECT_EQ(readFile(dotfiles), p.userConfig);
     EXPECT_EQ(last(p), kRestoredAndRemoved);
+}
+
+} // namespace
+
+namespace {
+
+// Each file of a run waiting for its results, deleted by the player, then RUN
+// and Generate Results in both orders: the config and every measurement stay.
+TEST(PlayerSequence, AFileOfAWaitingRunDeletedCostsNoConfigAndNoResult) {
+    std::vector<std::string> files;
+    {
+        Player p;
+        p.walk({Step::RunYes});
+        for (const auto& n : platform::listFiles(p.folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0) files.push_back(n);
+    }
+    ASSERT_GT(files.size(), 4u);
+    for (const auto& file : files) {
+        for (bool generateFirst : {true, false}) {
+            SCOPED_TRACE(file + (generateFirst ? ", then Generate Results" : ", then RUN"));
+            Player p;
+            p.walk({Step::RunYes});
+            ASSERT_TRUE(fs::remove(p.main() / file));
+            if (generateFirst)
+                p.walk({Step::Generate, Step::RunYes, Step::Generate});
+            else
+                p.walk({Step::RunYes, Step::Generate, Step::Generate});
+            EXPECT_EQ(p.config(), p.userConfig);
+            EXPECT_TRUE(toolFiles(p).empty());
+        }
+    }
 }
 
 } // namespace

@@ -56,8 +56,10 @@ enum class Step {
     DeleteMarks, // the player deletes the tool's marks of the pending backup and of the start
     DamageRecord, // the report-name line of a waiting run's record is broken
     StaleRecord,  // a system record of a report deleted since lies under the next names
+    DeleteRecord, // the player deletes the run record of a waiting run
+    DeleteRunFiles, // the player deletes every FRWb_ file, dumps included
 };
-inline constexpr int kStepCount = 20;
+inline constexpr int kStepCount = 22;
 
 inline const char* nameOf(Step s) {
     static const char* names[kStepCount] = {"RunYes",
@@ -79,7 +81,9 @@ inline const char* nameOf(Step s) {
                                             "OlderMark",
                                             "DeleteMarks",
                                             "DamageRecord",
-                                            "StaleRecord"};
+                                            "StaleRecord",
+                                            "DeleteRecord",
+                                            "DeleteRunFiles"};
     return names[static_cast<int>(s)];
 }
 
@@ -150,6 +154,7 @@ class Player {
     // What the player owns, as the player knows it.
     std::string userConfig;
     bool benchmarkInForce = false; // a benchmark's settings may be in config_mp.cfg
+    bool evidenceGone = false;     // the player deleted every file of such a run
     std::set<std::string> reports;
     int edits = 0;
     // Benchmarks whose game wrote a console dump: each one's results must stay
@@ -199,6 +204,18 @@ class Player {
                 found.insert(e.path().string());
         }
         return found;
+    }
+
+    // The player's configurations the tool kept: replaced backups, and the config
+    // a run without its record left, set aside with it.
+    std::set<std::string> keptConfigs() const {
+        std::set<std::string> kept;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(resultsFolder() / bench::kKeptConfigsFolder, ec))
+            kept.insert(readFile(e.path()));
+        for (const auto& [folder, files] : setAside())
+            if (files.count("config_mp.cfg")) kept.insert(files.at("config_mp.cfg"));
+        return kept;
     }
 
     // Runs no report could be made of, set aside whole in the archive.
@@ -378,6 +395,16 @@ class Player {
                           "{\n  \"report\": \"" + name + "\",\n  \"renderer\": \"STALE\"\n}\n");
             }
             break;
+        case Step::DeleteRecord:
+            fs::remove(main() / bench::kRunRecordFile);
+            break;
+        case Step::DeleteRunFiles:
+            // The player throws away what a waiting run measured, knowingly.
+            if (!bench::measuredFiles(folders.mainFolder).empty() && !gameHeld && measured > 0)
+                --measured;
+            for (const auto& n : platform::listFiles(folders.mainFolder))
+                if (n.rfind("FRWb_", 0) == 0) fs::remove(main() / n);
+            break;
         case Step::GenerateArchiveUnwritable: {
             const fs::path folder = resultsFolder(), aside = tmp.path() / "results.aside";
             fs::rename(folder, aside);
@@ -401,6 +428,12 @@ class Player {
             }
             gameStarted = true;
         }
+    }
+
+    // A run waits for its results: its record, or what it measured without it.
+    bool waitingRun() const {
+        return fs::exists(main() / bench::kRunRecordFile) ||
+               !bench::measuredFiles(folders.mainFolder).empty();
     }
 
     std::string waitingReportName() const {
@@ -437,12 +470,19 @@ class Player {
         countMeasured();
         const std::string trace = where + " after " + nameOf(step) + "; messages: " + dialogs.all();
 
+        if (step == Step::DeleteRunFiles && benchmarkInForce) evidenceGone = true;
         if (dialogs.said(results::kRestored)) {
-            EXPECT_EQ(config(), userConfig)
-                << trace << "\nthe tool said it restored the configuration";
+            // With every file of the run gone, the tool cannot know the backup is
+            // the player's: it kept it aside before a RUN replaced it.
+            if (!evidenceGone) {
+                EXPECT_EQ(config(), userConfig)
+                    << trace << "\nthe tool said it restored the configuration";
+            }
             benchmarkInForce = false;
         }
-        EXPECT_TRUE(config() == userConfig || backup() == userConfig)
+        if (config() == userConfig) evidenceGone = false;
+        EXPECT_TRUE(config() == userConfig || backup() == userConfig ||
+                    keptConfigs().count(userConfig))
             << trace << "\nthe player's configuration is lost\nconfig_mp.cfg: " << config()
             << "\nconfig_mp.bak: " << backup() << "\nthe player's: " << userConfig;
 
@@ -451,7 +491,7 @@ class Player {
             EXPECT_TRUE(reportsNow.count(r)) << trace << "\nthe report " << r << " disappeared";
         for (const auto& r : reportsNow)
             reports.insert(r);
-        const bool waiting = fs::exists(main() / bench::kRunRecordFile);
+        const bool waiting = waitingRun();
         const auto asideNow = setAside();
         EXPECT_GE(reports.size() + asideNow.size() + (waiting ? 1 : 0), measured)
             << trace << "\n"

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -211,20 +212,18 @@ TEST(HostileFiles, ReportIsNeverWrittenThroughAPlantedLink) {
         writeFile(victim, "precious\r\n");
         fs::create_symlink(victim, in.results() / kReportName);
         ScriptedDialogs dialogs;
+        // The run waits whole for the link to be taken away.
         dialogs
             .expectMessage("Error - The report " + kReportName +
                            " could not be saved in the results folder " + in.results().string() +
-                           "/ (a link stands under that name).\r\n\r\nIt was kept in the game's "
-                           "main folder as " +
-                           (in.main() / ("Framewise_" + kReportName)).string() + ".")
-            .expectMessage("CODconfig.bak has been restored to CODconfig.cfg\r\n\r\nAll "
-                           "Framewise related files have been removed from your CallOfDuty "
-                           "Directory.");
+                           "/ (a link stands under that name).")
+            .expectMessage(std::string("CODconfig.bak has been restored to CODconfig.cfg\r\n\r\n") +
+                           results::kRunKeptNotArchived);
         auto out = results::makeResults(in.folders, dialogs);
         EXPECT_FALSE(out.archived);
         EXPECT_EQ(readFile(victim), "precious\r\n");
         EXPECT_TRUE(fs::is_symlink(in.results() / kReportName));
-        EXPECT_EQ(readFile(in.main() / ("Framewise_" + kReportName)), readFile(kData + kReportName));
+        EXPECT_TRUE(fs::exists(in.main() / "FRWb_setup.ini"));
     }
     {
         Install in;
@@ -239,5 +238,50 @@ TEST(HostileFiles, ReportIsNeverWrittenThroughAPlantedLink) {
         EXPECT_TRUE(out.archived);
         EXPECT_EQ(readFile(victim), "precious\r\n");
         EXPECT_EQ(readFile(in.results() / kReportName), readFile(kData + kReportName));
+    }
+}
+
+// A dump planted as a link is no file the game wrote: setting the run's files
+// aside never follows it, names it, and copies nothing it points at.
+TEST(HostileFiles, DumpThatIsALinkIsNamedAndNeverCopiedAside) {
+    struct Case {
+        const char* what;
+        std::function<void(Install&)> prepare;
+        const char* folder; // where the run's files go
+    };
+    const Case cases[] = {
+        {"a dump in no report", [](Install& in) { writeFile(in.main() / "FRWb_3.lo", ""); },
+         "FRWb_120426_193005_unreported"},
+        {"a run no report can be made of",
+         [](Install& in) { writeFile(in.main() / "FRWb_condump_list.ini", "FRWb_3.lo\nFRWb_6.lo\n"); },
+         "FRWb_damaged_run_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in;
+        const fs::path victim = in.tmp.path() / "passwd";
+        writeFile(victim, "root:x:0:0\n");
+        fs::create_symlink(victim, in.main() / "FRWb_9.lo");
+        c.prepare(in);
+        struct Told : core::Dialogs {
+            std::string all;
+            core::Answer message(const core::Message& m) override {
+                all += m.text + "\n";
+                return core::Answer::Ok;
+            }
+            std::string inputBox(const std::string&, const std::string&,
+                                 const std::string&) override {
+                return {};
+            }
+            std::string openFile(core::FileDialog, const std::string&) override { return {}; }
+        } told;
+        results::makeResults(in.folders, told);
+        EXPECT_NE(told.all.find("FRWb_9.lo is a link, not a file the game wrote, so it was not "
+                                "followed or copied."),
+                  std::string::npos)
+            << told.all;
+        EXPECT_TRUE(fs::is_directory(in.results() / c.folder)) << told.all;
+        EXPECT_FALSE(fs::exists(in.results() / c.folder / "FRWb_9.lo"));
+        EXPECT_EQ(readFile(victim), "root:x:0:0\n");
     }
 }

@@ -169,7 +169,6 @@ TEST(ReportReader, EveryShapeTheWriterProduces) {
              b.dump("FRWb_3_1.hi", "640 x 480", {"41.0"})
                  .dump("FRWb_3_2.hi", "640 x 480", {"41.0"});
              b.dump("FRWb_10_1.hi", "2048 x 1536", {"20.5"}).dump("FRWb_10_2.hi", "", {}, false);
-             b.dump("FRWb_3_1.cus", "640 x 480", {"50.0"});
              return b.compile(d);
          },
          {"640x480", "2048x1536"},
@@ -177,6 +176,23 @@ TEST(ReportReader, EveryShapeTheWriterProduces) {
           {"High", "2048", "1536", {"20.5"}, "", false}},
          true,
          {"High 2048x1536", "Custom 640x480", "Custom 2048x1536"}},
+        {"one per dump, a run's dump missing with later dumps: the game went on past it",
+         [&](ScriptedDialogs& d) {
+             d.expectMessage(kStoppedEarly)
+                 .expectMessageHolding(std::string(kMissedDump) + "FRWb_10_2.hi.");
+             Bench b("con1", {"High", "Custom"}, {"640x480", "2048x1536"}, "2");
+             b.dump("FRWb_3_1.hi", "640 x 480", {"41.0"})
+                 .dump("FRWb_3_2.hi", "640 x 480", {"41.0"});
+             b.dump("FRWb_10_1.hi", "2048 x 1536", {"20.5"}).dump("FRWb_10_2.hi", "", {}, false);
+             b.dump("FRWb_3_1.cus", "640 x 480", {"50.0"});
+             return b.compile(d);
+         },
+         {"640x480", "2048x1536"},
+         {{"High", "640", "480", {"41.0", "41.0"}, "41.00"},
+          {"High", "2048", "1536", {"20.5"}, "20.50"},
+          {"Custom", "640", "480", {"50.0"}, "", false}},
+         true,
+         {"Custom 640x480", "Custom 2048x1536"}},
         {"one per dump, a run short: the line stops after the runs there are",
          [&](ScriptedDialogs& d) {
              d.expectMessage(kStoppedEarly);
@@ -389,7 +405,6 @@ TEST(ReportTableFormats, AReportThatLacksSettingsSaysWhichEverywhere) {
     d.expectMessage(kPrematureTermination);
     Bench b("con3", {"High", "Custom"}, {"640x480", "2048x1536"}, "2");
     b.dump("FRWb_3.hi", "640 x 480", {"41.0", "41.0"}).dump("FRWb_10.hi", "", {}, false);
-    b.dump("FRWb_3.cus", "640 x 480", {"50.0", "50.0"});
     const std::string written = b.compile(d);
     auto t = mustRead(written);
     EXPECT_FALSE(t.stoppedEarly);
@@ -451,4 +466,26 @@ TEST(ReportTableFormats, ASettingShortOfRunsIsFlaggedEverywhere) {
     EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(),
                         "Normal 640x480: 2 of 3 runs, the others were cut short"),
               chart.notes.end());
+}
+
+// A setting the game went past without its dump stands in the report as
+// "did not run": read as a setting that did not run, in every format.
+TEST(ReportReader, DidNotRunLineIsASettingThatDidNotRun) {
+    std::string text = readFile(kData + kWorked);
+    const std::string line = " (1024x768)  35.2,  35.8,  35.5,   AVERAGE FPS:   35.50\r\n";
+    ASSERT_NE(text.find(line), std::string::npos);
+    text.replace(text.find(line), line.size(), " (1024x768) did not run\r\n");
+    const auto reading = parseReport(text, kWorked);
+    ASSERT_TRUE(reading.table) << reading.error.message();
+    const ReportTable& t = *reading.table;
+    EXPECT_EQ(rowsOf(t), (std::vector<Row>{kWorkedRows[0], kWorkedRows[2], kWorkedRows[3]}));
+    ASSERT_EQ(t.missing.size(), 1u);
+    EXPECT_EQ(settingName(t.missing[0]), "Normal 1024x768");
+    EXPECT_NE(reportCsv(t).find("Normal,1024,768,,,,,,,,,did not run\r\n"), std::string::npos)
+        << reportCsv(t);
+    EXPECT_NE(reportJson(t).find("\"missing\": [{\"level\": \"Normal\", \"resolution\": "
+                                 "\"1024x768\"}]"),
+              std::string::npos);
+    EXPECT_NE(reportText(t).find("Incomplete: these settings did not run: Normal 1024x768."),
+              std::string::npos);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace results;
@@ -115,19 +116,26 @@ TEST(MakeResults, WorkedExampleIsArchivedShownRestoredAndCleanedInBothModes) {
     }
 }
 
+// Scripts without a record and without anything measured (an older version's
+// cancelled RUN) say nothing of the config.
 TEST(MakeResults, WithoutARunRecordOnlyAPendingBackupIsRestored) {
+    auto removeDumps = [](const Install& in) {
+        for (const auto& n : bench::measuredFiles(in.folders.mainFolder))
+            fs::remove(in.main() / n);
+    };
     {
         SCOPED_TRACE("nothing pending: nothing is touched");
         Install in("worked_con3");
         fs::remove(in.main() / "FRWb_setup.ini");
         fs::remove(in.main() / bench::kBackupPendingFile);
+        removeDumps(in);
         ScriptedDialogs d;
         d.expectMessage(kNoResults);
         ResultsOutcome out = makeResults(in.folders, d);
         EXPECT_FALSE(out.archived);
         EXPECT_FALSE(out.resultsloc || out.comboItems || out.resultsText);
         EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), "seta r_mode \"6\"\r\n");
-        EXPECT_EQ(in.toolFilesLeft().size(), 5u);
+        EXPECT_EQ(in.toolFilesLeft().size(), 1u);
         EXPECT_FALSE(fs::exists(in.tmp.path() / "app" / "User Results"));
     }
     {
@@ -135,6 +143,7 @@ TEST(MakeResults, WithoutARunRecordOnlyAPendingBackupIsRestored) {
         SCOPED_TRACE("backup pending: it is given back");
         Install in("worked_con3");
         fs::remove(in.main() / "FRWb_setup.ini");
+        removeDumps(in);
         ScriptedDialogs d;
         d.expectMessage(std::string(kNoResults) + "\r\n\r\n" + kRestored);
         ResultsOutcome out = makeResults(in.folders, d);
@@ -157,8 +166,8 @@ TEST(MakeResults, StoppedBenchmarkStillArchivesThePartialReportAndRestores) {
     const Case cases[] = {
         {"dump missing, three per dump", "worked_con3", "FRWb_6.hi", false, kPrematureTermination,
          firstLines(20), nullptr},
-        {"run missing mid-group", "worked_con1", "FRWb_6_2.hi", false, kPrematureTermination,
-         firstLines(20) + " (1024x768)  30.1, ", "FRWb_6_3.hi"},
+        {"last run missing", "worked_con1", "FRWb_6_3.hi", false, kPrematureTermination,
+         firstLines(20) + " (1024x768)  30.1,  30.4, ", nullptr},
         {"group short of runs", "worked_con1", nullptr, true, kStoppedEarly,
          firstLines(20) + " (1024x768)  30.1,  30.4, ", "FRWb_6_3.hi"},
     };
@@ -174,7 +183,14 @@ TEST(MakeResults, StoppedBenchmarkStillArchivesThePartialReportAndRestores) {
         const fs::path aside = in.unreportedFolder();
         const std::string dump = c.unreported ? readFile(in.main() / c.unreported) : "";
         ScriptedDialogs d;
-        d.expectMessage(c.message)
+        d.expectMessage(c.message);
+        // A dump the list no longer names is in no report, and said to be.
+        if (c.dropLastListLine)
+            d.expectMessage("Error - The console dump " + std::string(c.unreported) +
+                            " is not named in FRWb_condump_list.ini, so no setting of the report "
+                            "is its.\r\n\r\nWhat it holds was left out of the report; every "
+                            "other console dump was compiled.");
+        d
             .expectMessage(c.unreported ? "The console dumps that are in no report (" +
                                               std::string(c.unreported) + ") were moved to " +
                                               aside.string() + platform::folderSeparator() +
@@ -390,39 +406,51 @@ TEST(MakeResults, LeftoverCompanionOfADeletedReportTakesItsName) {
     }
 }
 
-TEST(MakeResults, ReportThatCannotBeArchivedIsKeptUnderANameNoCleanUpTakes) {
-    Install in("worked_con3");
-    writeFile(in.tmp.path() / "app" / "User Results", "a file where the folder should be");
-    const std::string kept = in.folders.mainFolder + "Framewise_" + kReportName;
-    ScriptedDialogs d;
-    d.expectMessage("Error - The report " + kReportName +
-                    " could not be saved in the results folder " + in.folders.appFolder +
-                    "User Results" + platform::folderSeparator() +
-                    " (its folder does not exist).\r\n\r\nIt was kept in the game's main folder "
-                    "as " + kept + ".")
-        .expectMessage(kClosing);
-    ResultsOutcome out = makeResults(in.folders, d);
-    EXPECT_FALSE(out.archived);
-    EXPECT_EQ(out.resultsloc, kept);
-    EXPECT_EQ(readFile(kept), expectedReport());
-    EXPECT_TRUE(in.toolFilesLeft().empty());
-}
+// A report outside the archive is one no list shows: when the results folder
+// cannot take it, the run waits whole with the config given back, and the next
+// press archives it with its records once the folder can be written.
+TEST(MakeResults, ReportThatCannotBeArchivedLeavesTheRunWaitingWhole) {
+    for (std::string fixture : {"worked_con3", "worked_con1"}) {
+        SCOPED_TRACE(fixture);
+        Install in(fixture);
+        const std::string empty = fixture == "worked_con3" ? "FRWb_3.lo" : "FRWb_3_1.lo";
+        writeFile(in.main() / empty, ""); // a dump the report leaves out
+        const fs::path archive = in.tmp.path() / "app" / "User Results";
+        writeFile(archive, "a file where the folder should be");
+        std::map<std::string, std::string> run;
+        // The record, the list and the dumps; the pending mark gives way to the
+        // mark of the config given back.
+        for (const auto& n : platform::listFiles(in.folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0 && n != bench::kBackupPendingFile)
+                run[n] = readFile(in.main() / n);
+        ScriptedDialogs d;
+        d.expectMessageHolding(empty + " is empty")
+            .expectMessage("Error - The report " + kReportName +
+                           " could not be saved in the results folder " + archive.string() +
+                           platform::folderSeparator() + " (its folder does not exist).")
+            .expectMessage(std::string(kRestored) + "\r\n\r\n" + kRunKeptNotArchived);
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_FALSE(out.archived);
+        EXPECT_EQ(out.outcome, core::Outcome::Failed);
+        EXPECT_FALSE(out.resultsloc);
+        ASSERT_TRUE(out.resultsText);
+        for (const auto& [name, bytes] : run)
+            EXPECT_EQ(readFile(in.main() / name), bytes) << name << " of the waiting run";
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        for (const auto& n : platform::listFiles(in.folders.mainFolder))
+            EXPECT_EQ(n.find("Framewise_"), std::string::npos) << n;
 
-// A report kept in the main folder keeps the dumps it could not hold beside it
-// there, under a name no clean-up takes, so the run is finished and never
-// archived twice.
-TEST(MakeResults, ReportKeptInTheMainFolderKeepsItsUnreportedDumpsBesideIt) {
-    Install in("worked_con3");
-    writeFile(in.main() / "FRWb_3.lo", "");
-    writeFile(in.tmp.path() / "app" / "User Results", "a file where the folder should be");
-    ScriptedDialogs d;
-    d.expectMessageHolding("FRWb_3.lo is empty")
-        .expectMessageHolding("It was kept in the game's main folder")
-        .expectMessageHolding("were moved to");
-    makeResults(in.folders, d);
-    EXPECT_EQ(readFile(in.main() / "Framewise_FRWb_120426_193005_unreported" / "FRWb_3.lo"), "");
-    EXPECT_TRUE(in.toolFilesLeft().empty());
-    EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        fs::remove(archive);
+        ScriptedDialogs again;
+        again.expectMessageHolding(empty + " is empty")
+            .expectMessageHolding("were moved to");
+        out = makeResults(in.folders, again);
+        EXPECT_TRUE(out.archived);
+        EXPECT_TRUE(fs::exists(in.archived()));
+        EXPECT_TRUE(fs::exists(systemRecordPath(in.archived().string())));
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+    }
 }
 
 TEST(MakeResults, EarlierReportsStayListed) {
@@ -536,4 +564,172 @@ TEST(MakeResults, AFrameLogDamagedOrMissingIsSaidAndTheDamagedOneKeptBesideTheRe
     // The player's configuration is back and the game's folder is clean.
     EXPECT_EQ(readFile(in.main() / "q3config.cfg"), kBackup);
     EXPECT_TRUE(in.toolFilesLeft().empty());
+}
+
+namespace {
+
+// Takes every message, for tests that look at what was said as a whole.
+class ToldDialogs : public core::Dialogs {
+  public:
+    std::vector<std::string> told;
+    core::Answer message(const core::Message& m) override {
+        told.push_back(m.text);
+        return core::Answer::Ok;
+    }
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "no input box was expected";
+        return {};
+    }
+    std::string openFile(core::FileDialog, const std::string&) override {
+        ADD_FAILURE() << "no file dialog was expected";
+        return {};
+    }
+    std::string allText() const {
+        std::string all;
+        for (const auto& t : told)
+            all += "[" + t + "]\n";
+        return all;
+    }
+};
+
+// The dumps in the archive's folder of those no report holds.
+std::set<std::string> unreportedNames(const Install& in) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(in.unreportedFolder(), ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+// Every entry of the dump list is the plain name of a dump of the main folder,
+// named once: any other is named, never opened, and the run's status says that
+// the report lacks something; each sound dump's figures are in the report or
+// kept beside it.
+TEST(MakeResults, DumpListEntriesThatNameNoDumpOfTheRunAreNamedAndNeverOpened) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> list;
+        const char* said;                 // in the dump list's message
+        std::set<std::string> unreported; // the sound dumps kept beside the report
+    };
+    const Case cases[] = {
+        {"empty", {}, "names no console dump at all",
+         {"FRWb_3.hi", "FRWb_3.lo", "FRWb_6.hi", "FRWb_6.lo"}},
+        {"a path", {"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "../../../../etc/passwd"},
+         "line 4, \"../../../../etc/passwd\", is not a file name of the main folder",
+         {"FRWb_6.hi"}},
+        {"a name twice", {"FRWb_3.lo", "FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "FRWb_6.hi"},
+         "line 2, \"FRWb_3.lo\", names a dump a second time", {}},
+        {"a name of another folder", {"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "sub/FRWb_6.hi"},
+         "line 4, \"sub/FRWb_6.hi\", is not a file name of the main folder", {"FRWb_6.hi"}},
+        {"no level's dump", {"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "FRWb_6.hi", "FRWb_setup.ini"},
+         "line 5, \"FRWb_setup.ini\", names no detail level's dump", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install in("worked_con3");
+        core::writeLines(in.main() / "FRWb_condump_list.ini", c.list);
+        std::map<std::string, std::string> dumps;
+        for (const auto& n : {"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "FRWb_6.hi"})
+            dumps[n] = readFile(in.main() / n);
+        ToldDialogs d;
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_EQ(out.outcome, core::Outcome::Damaged);
+        const std::string told = d.allText();
+        EXPECT_NE(told.find(std::string("Error - The dump list FRWb_condump_list.ini ")),
+                  std::string::npos) << told;
+        EXPECT_NE(told.find(c.said), std::string::npos) << told;
+        EXPECT_EQ(unreportedNames(in), c.unreported);
+        for (const auto& n : c.unreported)
+            EXPECT_EQ(readFile(in.unreportedFolder() / n), dumps[n]);
+        // What is not kept beside it stands in the report.
+        const std::string report = readFile(in.archived());
+        const auto expected = core::splitLines(expectedReport());
+        const std::map<std::string, std::size_t> lineOf{
+            {"FRWb_3.lo", 15}, {"FRWb_6.lo", 16}, {"FRWb_3.hi", 19}, {"FRWb_6.hi", 20}};
+        for (const auto& [n, line] : lineOf) {
+            if (!c.unreported.count(n))
+                EXPECT_NE(report.find(expected[line]), std::string::npos) << n;
+        }
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+    }
+}
+
+// A dump the game did not write ends the report only where no later dump
+// exists; when later ones do, the game went on, so they are compiled and the
+// setting that lacks all its dumps says "did not run".
+TEST(MakeResults, MissingDumpWithLaterDumpsCostsOnlyItsOwnSetting) {
+    const auto expected = core::splitLines(expectedReport());
+    struct Case {
+        const char* fixture;
+        std::vector<std::string> removed;
+        std::map<std::size_t, std::string> lines; // the report's lines that change
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"worked_con3", {"FRWb_3.lo"}, {{15, "  (640x480) did not run"}}, "Normal 640x480"},
+        {"worked_con3", {"FRWb_6.lo"}, {{16, " (1024x768) did not run"}}, "Normal 1024x768"},
+        {"worked_con3", {"FRWb_3.hi"}, {{19, "  (640x480) did not run"}}, "High 640x480"},
+        {"worked_con1", {"FRWb_3_1.hi", "FRWb_3_2.hi", "FRWb_3_3.hi"},
+         {{19, "  (640x480) did not run"}}, "High 640x480"},
+        // One run of a setting: its line averages the runs the game wrote.
+        {"worked_con1", {"FRWb_6_2.hi"},
+         {{20, " (1024x768)  30.1,  30.2,   AVERAGE FPS:   30.15 "}}, "High 1024x768"},
+        {"worked_con1", {"FRWb_3_1.lo"},
+         {{15, "  (640x480)  47.4,  47.8,   AVERAGE FPS:   47.60"}}, "Normal 640x480"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " without " + c.removed.front());
+        Install in(c.fixture);
+        for (const auto& n : c.removed)
+            fs::remove(in.main() / n);
+        ToldDialogs d;
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_TRUE(out.archived);
+        EXPECT_EQ(out.outcome, core::Outcome::Damaged);
+        const std::string told = d.allText();
+        EXPECT_EQ(told.find(kPrematureTermination), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string(kMissedDump) + c.removed.front()), std::string::npos)
+            << told;
+        EXPECT_NE(told.find(c.setting), std::string::npos) << told;
+        auto lines = expected;
+        for (const auto& [at, text] : c.lines)
+            lines[at] = text;
+        EXPECT_EQ(readFile(in.archived()), testing_support::crlf(lines));
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+    }
+}
+
+// The files of a run whose record the player deleted still hold its
+// measurements and say whose config the backup is: Generate Results sets them
+// aside whole with the config as the benchmark left it and gives the config back.
+TEST(MakeResults, RunWithoutItsRecordIsSetAsideWholeAndTheConfigGivenBack) {
+    for (const char* gone : {"FRWb_setup.ini", "FRWb_condump_list.ini"}) {
+        SCOPED_TRACE(gone);
+        Install in("worked_con3");
+        fs::remove(in.main() / bench::kBackupPendingFile); // as this version's RUN leaves it
+        fs::remove(in.main() / "FRWb_setup.ini");
+        fs::remove(in.main() / gone);
+        std::map<std::string, std::string> run;
+        for (const auto& n : platform::listFiles(in.folders.mainFolder))
+            if (n.rfind("FRWb_", 0) == 0) run[n] = readFile(in.main() / n);
+        const std::string benchmarkConfig = readFile(in.main() / "config_mp.cfg");
+        ToldDialogs d;
+        ResultsOutcome out = makeResults(in.folders, d);
+        EXPECT_EQ(out.outcome, core::Outcome::Damaged);
+        const std::string told = d.allText();
+        EXPECT_NE(told.find(kNoResults), std::string::npos) << told;
+        EXPECT_NE(told.find(kRecordMissing), std::string::npos) << told;
+        EXPECT_NE(told.find(kRestored), std::string::npos) << told;
+        for (const auto& [name, bytes] : run)
+            EXPECT_EQ(readFile(in.setAsideFolder() / name), bytes) << name;
+        EXPECT_EQ(readFile(in.setAsideFolder() / "config_mp.cfg"), benchmarkConfig);
+        EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
+        EXPECT_EQ(readFile(in.main() / "config_mp.bak"), kBackup);
+        EXPECT_TRUE(in.toolFilesLeft().empty());
+    }
 }
