@@ -308,14 +308,37 @@ bool accountsForItsRun(const std::string& path, const std::string& text) {
            (lines < kResultLines && unreportedBeside(path) >= kResultLines - lines);
 }
 
+// A run whose record the player deleted: its comment and the dumps it had, noted
+// outside the game's folders when it was deleted. Nothing when none was.
+struct Orphan {
+    std::string comment;
+    std::vector<std::string> dumps; // file names
+};
+std::optional<Orphan> orphanOf(const Install& in) {
+    auto lines = core::readLines(in.root() / "orphan.txt");
+    if (!lines || lines->empty()) return std::nullopt;
+    return Orphan{lines->front(), {lines->begin() + 1, lines->end()}};
+}
+
+// Every dump of the orphan stands in folder.
+bool holdsOrphan(const Orphan& o, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& d : o.dumps)
+        if (!fs::is_regular_file(folder / d, ec)) return false;
+    return true;
+}
+
 // Runs no report could be made of, set aside whole: their comments, when every
 // dump their list names is there.
 std::set<std::string> setAside(const Install& in) {
     std::set<std::string> out;
     std::error_code ec;
+    const auto orphan = orphanOf(in);
     for (const auto& e : fs::directory_iterator(in.archive(), ec)) {
         if (!e.is_directory() || e.path().filename().string().rfind("FRWb_damaged_run_", 0) != 0)
             continue;
+        if (orphan && !fs::exists(e.path() / "FRWb_setup.ini", ec) && holdsOrphan(*orphan, e.path()))
+            out.insert(orphan->comment);
         auto record = core::readLines(e.path() / "FRWb_setup.ini");
         auto list = core::readLines(e.path() / "FRWb_condump_list.ini");
         if (!record || record->empty() || !list) continue;
@@ -339,9 +362,12 @@ struct Rules {
         for (const auto& [path, text] : reports(in))
             if (accountsForItsRun(path, text)) archived.insert(commentOf(text));
         const auto waiting = mustBeArchived ? std::nullopt : compilableRun(in);
+        // A run without its record waits whole while every dump of it is there.
+        const auto orphan = orphanOf(in);
+        const bool orphanWaits = !mustBeArchived && orphan && holdsOrphan(*orphan, in.main());
         std::string broken;
         for (const auto& c : in.measured())
-            if (!archived.count(c) && waiting != c)
+            if (!archived.count(c) && waiting != c && !(orphanWaits && orphan->comment == c))
                 broken += "the results of \"" + c + "\" are neither archived nor compilable; ";
         return broken;
     }
@@ -386,13 +412,18 @@ struct Rules {
         const std::string bak = Install::readOrEmpty(in.backup());
         std::error_code ec;
         if (bak == player && fs::exists(in.main() / "FRWb_setup.ini", ec)) return {};
+        // A run whose record was deleted is still marked by what it measured.
+        if (const auto orphan = orphanOf(in); bak == player && orphan) {
+            for (const auto& d : orphan->dumps)
+                if (fs::exists(in.main() / d, ec)) return {};
+        }
         return bak == player ? "the player's config is in " + bakName + " with no run record; "
                              : "the player's config is lost; ";
     }
 };
 
 // What became of the waiting run before the struck command.
-enum class Waiting { Sound, DamagedDumps, DamagedRecord, NoDump };
+enum class Waiting { Sound, DamagedDumps, DamagedRecord, NoDump, RecordDeleted, RunListDeleted };
 
 struct Scenario {
     const char* name;
@@ -452,6 +483,17 @@ class FaultWalk : public ::testing::Test {
             for (std::string line; std::getline(log, line);)
                 if (!has(line, " waiting")) kept += line + "\n";
             writeFile(work / "played.log", kept);
+        } else if (waiting == Waiting::RecordDeleted || waiting == Waiting::RunListDeleted) {
+            // The player deletes the record (and the dump list) of the waiting run;
+            // what it was is noted outside the game's folders for the rules.
+            auto record = *core::readLines(main / "FRWb_setup.ini");
+            std::vector<std::string> note{record.back()};
+            const auto list = core::readLines(main / "FRWb_condump_list.ini");
+            for (const auto& dump : list.value_or(std::vector<std::string>{}))
+                note.push_back(dump + (fs::exists(main / (dump + ".txt")) ? ".txt" : ""));
+            core::writeLines(work / "orphan.txt", note);
+            fs::remove(main / "FRWb_setup.ini");
+            if (waiting == Waiting::RunListDeleted) fs::remove(main / "FRWb_condump_list.ini");
         } else if (waiting == Waiting::DamagedRecord) {
             auto record = *core::readLines(main / "FRWb_setup.ini");
             record[record.size() - 3] = "not a report's name";
@@ -591,6 +633,11 @@ TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
          Waiting::DamagedRecord},
         {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
          Waiting::NoDump},
+        // The player deleted files of the waiting run; what it measured and the
+        // player's config still stay.
+        {"Generate Results of a run whose record was deleted", "results", Waiting::RecordDeleted},
+        {"RUN over a run whose record and dump list were deleted",
+         "run " + kChoices + " --comment struck", Waiting::RunListDeleted},
         // The disk stays full from the struck call on; the player then frees it.
         {"Generate Results on a disk that stays full",
          "results",

@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(outcome.resultsloc == archived, "the archived report is the one shown");
         fuzz::check(fileText(archived) == report.text, "the archived report is the compiled one");
     } else if (!report.name.empty()) {
-        // A report that cannot be saved anywhere (a name too long for the disk)
-        // sets its run aside whole in the archive instead.
-        fuzz::check(fs::is_directory(aside),
-                    "a compiled report is archived, or its run set aside whole",
+        // A report the results folder cannot take leaves its run waiting whole for
+        // another press; a name no disk takes is a damaged record, set aside.
+        fuzz::check(fs::is_directory(aside) || fs::exists(main + "FRWb_setup.ini"),
+                    "a compiled report is archived, or its run waits or is set aside whole",
                     fuzz::shown(report.name));
     }
     // A run whose report was written anywhere is cleaned up; one without a
