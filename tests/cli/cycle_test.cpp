@@ -988,6 +988,48 @@ TEST(CliCycle, AControlInTheCommentIsShownByResults) {
     EXPECT_TRUE(has(o.out, "COMMENT:  x\\x1b]0;owned\\x07y\n")) << o.out;
 }
 
+// Standard error is a terminal too: a name or an argument the command echoes
+// there (a report it cannot read, an option it refuses) is shown with its
+// control bytes written out, never obeyed. Nothing is changed by any of them.
+TEST(CliCycle, ControlBytesOfANameOrAnArgumentNeverReachTheTerminalOnStandardError) {
+    Install in;
+    // Retitle the window, clear the screen, and a C1 CSI as UTF-8.
+    const std::string hostile = "x\033]0;owned\007\033[2J\xc2\x9by";
+    const std::string shown = "x\\x1b]0;owned\\x07\\x1b[2J\\x9by";
+    const std::string file = "FRWb_" + hostile + ".txt";
+    writeFile(in.archive() / file, "not a report\r\n");
+    fs::copy_file(kData + kWorked, in.archive() / kWorked);
+    // In double quotes the shell passes the bytes as they are.
+    const std::string arg = "\"" + hostile + "\"";
+    const std::string configBefore = in.configBefore;
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"report \"" + file + "\"", cli::kBadReport},
+        {"compare " + kWorked + " \"" + file + "\"", cli::kBadReport},
+        {"run " + in.gameArg() + " --res " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --res 640x480," + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels custom --custom " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels custom --custom model-detail=" + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --demo " + arg, cli::kBadOptions},
+        {"run --game " + arg, cli::kBadOptions},
+        {"results --game " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --profile " + arg, cli::kBadOptions},
+        {"list " + arg, cli::kBadOptions},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.args);
+        const auto o = in.cli(e.args);
+        EXPECT_EQ(o.status, e.status) << o.err;
+        EXPECT_EQ(firstUnprintable(o.err), "");
+        EXPECT_TRUE(has(o.err, shown)) << o.err;
+        EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), configBefore);
+        EXPECT_EQ(in.toolFilesLeft(), std::vector<std::string>{});
+    }
+}
+
 // OpenArena writes below the player's home folder: copies of the tool that share
 // one home take turns there, while players with homes of their own share the
 // install freely. The refusal speaks of OpenArena.
