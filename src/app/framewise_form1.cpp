@@ -739,8 +739,9 @@ bool Framewise_Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Framewise_Form1::Form_Load() {
-    auto outcome = locate::startUp(appFolder_, dialogs_, registry_);
+bool Framewise_Form1::Form_Load(const core::GameProfile* game) {
+    auto outcome = game ? locate::startUpFor(appFolder_, dialogs_, registry_, *game)
+                        : locate::startUp(appFolder_, dialogs_, registry_);
     if (!outcome.proceed) {
         endProgram();
         return false;
