@@ -133,6 +133,37 @@ TEST_F(OpenArenaWindow, NoTextNamesCallOfDuty) {
         ADD_FAILURE() << f;
 }
 
+#ifndef _WIN32
+// framewise --profile openarena on a machine with OpenArena alone: the first
+// start finds the game on the PATH, asks about it in its own words and opens on
+// MAIN with its demos; the question, the path file and the Advanced tab name
+// one folder; no text the player meets names Call of Duty.
+TEST_F(OpenArenaWindow, StartedForOpenArenaFindsItAndNeverNamesCallOfDuty) {
+    fs::permissions(oa / "openarena", fs::perms::owner_exec, fs::perm_options::add);
+    const char* was = std::getenv("PATH");
+    const std::string before = was ? was : "";
+    ::setenv("PATH", oa.string().c_str(), 1);
+    dialogs.expectMessage(confirmation(oa), core::Answer::Yes);
+    const bool loaded = window->Form_Load(&core::openArenaProfile());
+    ::setenv("PATH", before.c_str(), 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(readFile(appFolder + "CoD_path.ini"), crlf({folderValue(oa)}));
+    EXPECT_EQ(get<QLineEdit>("TEXT_BOX_COD_Path")->text().toStdString(), folderValue(oa));
+    auto* demos = get<QListWidget>("DemoList");
+    ASSERT_EQ(demos->count(), 1);
+    EXPECT_EQ(demos->item(0)->text().toStdString(), "arena.dm_71");
+    std::vector<std::string> found;
+    for (const auto& shown : dialogs.shown)
+        for (auto& f : codWordsIn("start-up message", shown.message.title + " | " + shown.message.text))
+            found.push_back(f);
+    for (const auto& [where, text] : shownTexts(window.get()))
+        for (auto& f : codWordsIn(where, text))
+            found.push_back(f);
+    for (const std::string& f : found)
+        ADD_FAILURE() << f;
+}
+#endif
+
 // The real locator dialog: path is typed and Open pressed. Whether the dialog
 // closed, or stayed open in the folder it entered.
 struct Opened {
