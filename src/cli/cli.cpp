@@ -313,6 +313,7 @@ class Command {
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 reports::CompareOptions options);
     int list(bool json);
+    int demos(const GameOptions& game);
 
   private:
     Services& s_;
@@ -774,6 +775,17 @@ int Command::list(bool json) {
     return kOk;
 }
 
+// The demos of the game, one a line, for the shell's completion of --demo.
+int Command::demos(const GameOptions& gameOption) {
+    int code = kOk;
+    auto game = findGame(gameOption, code);
+    if (!game) return code;
+    for (const auto& demo : game->demos)
+        s_.out << core::printableText(demo) << "\n";
+    s_.out.flush();
+    return kOk;
+}
+
 struct StatusText {
     ExitCode code;
     const char* text;
@@ -982,6 +994,12 @@ int run(const std::vector<std::string>& args, Services& s) {
                 "file, demo, start time and comment.");
     listCmd->add_flag("--json", listJson, "as JSON");
 
+    // The demos of the game the options name, for the shell's completion; not listed.
+    GameOptions demosGame;
+    auto* demosCmd = app.add_subcommand("demos", "");
+    demosCmd->group("");
+    gameOptions(demosCmd, demosGame);
+
     // The window's watcher of the game it starts; not listed, not for players.
     std::string watchFolder;
     auto* watchCmd = app.add_subcommand("watch", "");
@@ -1015,6 +1033,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     if (watchCmd->parsed()) return watch(watchFolder, s);
+    if (demosCmd->parsed()) return command.demos(demosGame);
     return kBadOptions;
 }
 

@@ -223,6 +223,8 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
         // Unanswered, nothing was backed up yet; with --wait the command compiles.
         {"the warning says the backup comes with Yes", {}, "", cli::kRefused,
          "Framewise makes a backup of this file once you answer Yes."},
+        {"the warning says where the backup goes once answered", {}, "", cli::kRefused,
+         "(The CODConfig.cfg backup file is stored as CODconfig.bak once you answer Yes)"},
         {"the warning with --wait says the command compiles", {}, " --wait", cli::kRefused,
          "framewise-cli waits for it\nand generates the results."},
         // The window's words name its buttons; here the command to run.
@@ -254,6 +256,11 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
         auto o = in.cli("run " + in.gameArg() + c.args);
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_TRUE(has(o.err, c.says)) << o.err;
+        // A question left open quotes no backup as made: none was.
+        if (!has(c.args, "--yes")) {
+            EXPECT_FALSE(has(o.err, "has made a backup")) << o.err;
+            EXPECT_FALSE(has(o.err, "has been stored")) << o.err;
+        }
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
         // A refused run leaves no record to compile; one whose game failed keeps it
