@@ -390,3 +390,47 @@ TEST_F(OpenArenaWindow, SizesOfYourOwnAreAskedForOpenArenaOnlyAndReachTheScripts
 }
 
 } // namespace
+
+namespace {
+
+// Each shown child of a frame in its own place: no text drawn under another control.
+std::vector<std::string> overlapsIn(QWidget* frame) {
+    std::vector<std::string> found;
+    std::vector<QWidget*> shown;
+    for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) shown.push_back(w);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                found.push_back(shown[i]->objectName().toStdString() + " overlaps " +
+                                shown[j]->objectName().toStdString());
+    return found;
+}
+
+} // namespace
+
+// On a first start the Advanced tab's home folder frame shows the folder the
+// game writes in below its note; on a screen of 1366x768 the note's second line
+// (the folder) was drawn under the frame's buttons. Every line of the frame has
+// a place of its own, for a short home and a long one.
+TEST_F(OpenArenaWindow, TheHomeFolderFrameShowsEveryLineOnA1366x768Screen) {
+    for (const fs::path& own : {home, tmp.path() / "a-home-folder-whose-path-is-long" /
+                                          "enough-to-wrap-on-its-own-in-the-frame" / "player"}) {
+        SCOPED_TRACE(own.string());
+        const ScopedHome homeSet2{own};
+        rememberOpenArena();
+        window = std::make_unique<Framewise_Form1>(
+            WindowServices{dialogs, registry, launcher, shell, clock, keys, appFolder});
+        ASSERT_TRUE(window->Form_Load());
+        window->show();
+        tabs()->setCurrentIndex(3);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        auto* frame = get<QGroupBox>("HomePathFrame");
+        ASSERT_TRUE(frame->isVisible());
+        for (const std::string& f : overlapsIn(frame))
+            ADD_FAILURE() << f;
+        auto* writes = get<QLabel>("HomePathWrites");
+        EXPECT_GE(writes->height(), writes->heightForWidth(writes->width()));
+        EXPECT_LE(window->height(), 768 - 60) << "the window no longer fits the screen";
+    }
+}
