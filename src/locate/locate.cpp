@@ -125,6 +125,7 @@ Outcome finish(const std::string& appFolder, core::Dialogs& dialogs) {
 }
 
 constexpr const char* kConfirmQuestion = "  the correct path to CallOfDuty?";
+constexpr const char* kNotFound = "Framewise did not find ";
 constexpr const char* kCouldNotRemember = "Framewise could not write ";
 constexpr const char* kCannotReadPathFile = "Framewise could not read ";
 
@@ -150,7 +151,7 @@ PathFile checkPathFile(const std::string& appFolder, core::Dialogs& dialogs) {
 
 std::vector<std::string> messageCatalog() {
     return {kAlreadyRunning, kNoSingleCopyGuard, notInRegistryText(), kPleaseLocate, kConfirmQuestion,
-            kCouldNotRemember, kNoPakFiles, kCannotReadPathFile};
+            kCouldNotRemember, kNoPakFiles, kCannotReadPathFile, kNotFound};
 }
 
 std::string noSingleCopyGuardText(const std::string& why) {
@@ -271,7 +272,7 @@ Outcome startUpFor(const std::string& appFolder, core::Dialogs& dialogs,
 std::string notFoundText(const core::GameProfile& game) {
     std::string where = " on the PATH";
     if (*game.systemProgramFolder) where += std::string(" or in ") + game.systemProgramFolder;
-    return std::string("Framewise did not find ") + game.program + where + ".\r\n  \r\n" +
+    return kNotFound + std::string(game.program) + where + ".\r\n  \r\n" +
            core::forGame(game, kPleaseLocate);
 }
 
