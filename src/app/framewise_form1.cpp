@@ -24,9 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -613,7 +613,35 @@ void Framewise_Form1::buildResultsTab(QWidget* page) {
     page->installEventFilter(this);
 }
 
+namespace {
+
+// A tab page whose notes wrap: its layout's minimum counts each note as the
+// lines a guess at its width gives, and a page squeezed to that drew a note's
+// last line (the home folder's path) under the buttons below it. The page asks
+// for the height its notes take at the width it has, and the window grows by
+// those lines instead.
+class KeepsWrappedLines : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            auto* page = static_cast<QWidget*>(watched);
+            QLayout* layout = page->layout();
+            if (layout && layout->hasHeightForWidth()) {
+                const int needed = layout->totalHeightForWidth(page->width());
+                if (needed > 0 && needed != page->minimumHeight()) page->setMinimumHeight(needed);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void Framewise_Form1::buildAdvancedTab(QWidget* page) {
+    page->installEventFilter(new KeepsWrappedLines(page));
     auto* l = new QVBoxLayout(page);
     Label7 = label(page, "Label7", "Advanced");
     embolden(Label7, 12);
@@ -739,8 +767,9 @@ bool Framewise_Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Framewise_Form1::Form_Load() {
-    auto outcome = locate::startUp(appFolder_, dialogs_, registry_);
+bool Framewise_Form1::Form_Load(const core::GameProfile* game) {
+    auto outcome = game ? locate::startUpFor(appFolder_, dialogs_, registry_, *game)
+                        : locate::startUp(appFolder_, dialogs_, registry_);
     if (!outcome.proceed) {
         endProgram();
         return false;

@@ -63,7 +63,9 @@ class Framewise_Form1 : public QWidget {
 
     // Start-up after the single-copy check: finds the game, lists demos and
     // reports. False when the program ends instead (the window is closed).
-    bool Form_Load();
+    // game: the game the window was started for (framewise --profile KEY);
+    // null: the remembered one, or the first start's lookup as ever.
+    bool Form_Load(const core::GameProfile* game = nullptr);
     // True once a flow has ended the program.
     bool ended() const { return ended_; }
 

@@ -2,6 +2,8 @@
 #include "app/qt_dialogs.h"
 #include "app/shown_at.h"
 
+#include "core/game_profile.h"
+#include "core/utf8.h"
 #include "help/help.h"
 #include "locate/locate.h"
 #include "platform/display.h"
@@ -93,6 +95,28 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     display.reset(); // the toolkit's own connection is open now
+    // --profile KEY: the window started for that game (its menu entry gives it),
+    // found where its packages install it and asked for in its own words.
+    // Without it the start-up is the one it always was.
+    const core::GameProfile* startedFor = nullptr;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        QString key;
+        if (a == QStringLiteral("--profile") && i + 1 < arguments.size())
+            key = arguments[++i];
+        else if (a.startsWith(QStringLiteral("--profile=")))
+            key = a.mid(10);
+        else
+            continue;
+        startedFor = core::profileByKey(key.toLower().toStdString());
+        if (!startedFor) {
+            const std::string words = "framewise: --profile takes " + core::profileKeys(" or ") +
+                                      "; nothing was started.\n";
+            std::fputs(core::printableText(words).c_str(), stderr);
+            return 2;
+        }
+    }
     QtDialogs dialogs;
 
     const platform::ToolFolders folders = platform::toolFolders();
@@ -115,7 +139,7 @@ int main(int argc, char** argv) {
                             platform::watcherProgram(folders.program)});
     dialogs.setParent(&window);
     shell.owner = &window;
-    if (!window.Form_Load()) return 0;
+    if (!window.Form_Load(startedFor)) return 0;
     window.show();
 
     reportWhenShown(window);

@@ -4,10 +4,16 @@
 #include "core/game_profile.h"
 #include "locate/locate.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -57,6 +63,15 @@ class LocatorDialog : public QFileDialog {
 
 } // namespace
 
+int titleBarWidth(const QWidget& window, const QString& title) {
+    // Title bars use the desktop's title font, at most about a fifth larger
+    // than the widgets'; an icon and three buttons take some 160 pixels.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    return std::max(window.sizeHint().width(), text * 6 / 5 + 160);
+}
+
 core::Answer QtDialogs::message(const core::Message& m) {
     QMessageBox box(parent_);
     box.setWindowTitle(::toQt(m.title));
@@ -94,10 +109,25 @@ core::Answer QtDialogs::message(const core::Message& m) {
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(parent_, ::toQt(title), ::toQt(prompt), QLineEdit::Normal,
-                                         ::toQt(defaultText), &ok);
-    return ok ? fromQt(text) : std::string();
+    QInputDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(::toQt(title));
+    dialog.setLabelText(::toQt(prompt));
+    dialog.setTextValue(::toQt(defaultText));
+    // The window manager cuts a title wider than its window ("RESULT FIL... NT /
+    // NOTE"): the box is made wide enough for its title, in the title bar's
+    // font, beside the bar's icon and buttons.
+    // The box takes its size from its layout, so its field is what is widened.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.contentsMargins() + (dialog.layout()
+                                                                 ? dialog.layout()->contentsMargins()
+                                                                 : QMargins());
+        field->setMinimumWidth(titleBarWidth(dialog, dialog.windowTitle()) - margins.left() -
+                               margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return fromQt(dialog.textValue());
 }
 
 std::string QtDialogs::openFile(core::FileDialog which, const std::string& filter) {
@@ -109,15 +139,25 @@ std::string QtDialogs::openFile(core::FileDialog which, const std::string& filte
         return last;
     }
     // The game's locator also takes the other games it knows: their program, or
-    // for a game told by its data, the folder holding that data. The filter given
-    // is the first game's.
+    // for a game told by its data, the folder holding that data. Given the first
+    // game's filter, every game is offered; given another game's (the window
+    // started for that game), that game alone, in its own words.
+    auto gameFilter = [](const core::GameProfile& game) {
+        std::string text = std::string(game.gameName) + ": its program";
+        if (*game.homeFolder) text += std::string(", or the folder holding ") + game.dataFolder;
+        return text + " (" + game.program + ")";
+    };
     std::string filters = filter;
-    for (const core::GameProfile* game : core::gameProfiles()) {
-        if (game == core::gameProfiles().front()) continue;
-        filters += std::string(";;") + game->gameName + ": its program";
-        if (*game->homeFolder)
-            filters += std::string(", or the folder holding ") + game->dataFolder;
-        filters += std::string(" (") + game->program + ")";
+    const core::GameProfile* named = nullptr;
+    for (const core::GameProfile* game : core::gameProfiles())
+        if (game != core::gameProfiles().front() &&
+            core::forGame(*game, locate::kFinderFilter) == filter)
+            named = game;
+    if (named) {
+        filters = gameFilter(*named);
+    } else {
+        for (const core::GameProfile* game : core::gameProfiles())
+            if (game != core::gameProfiles().front()) filters += ";;" + gameFilter(*game);
     }
     LocatorDialog dialog(parent_, start, ::toQt(filters));
     if (dialog.exec() == QDialog::Accepted) {

@@ -4,7 +4,11 @@
 
 #include <map>
 
+class QString;
 class QWidget;
+
+// The width a window needs for the window manager to show its whole title.
+int titleBarWidth(const QWidget& window, const QString& title);
 
 class QtDialogs : public core::Dialogs {
   public:

@@ -18,15 +18,21 @@ std::string figure(double v) {
     return buf;
 }
 
-std::optional<double> number(const std::string& text) {
-    if (text.empty() || text.size() > 32) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
-    return v;
+} // namespace
+
+std::optional<double> loadFigure(double value) {
+    if (!std::isfinite(value) || value < 0 || value > kLargestLoadFigure) return std::nullopt;
+    return value + 0.0; // -0 is 0: "-0.00" would be shown otherwise
 }
 
-} // namespace
+std::optional<double> loadFigure(std::string_view text) {
+    if (text.empty() || text.size() > 32) return std::nullopt;
+    const std::string copy(text); // strtod needs the end of the text
+    char* end = nullptr;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return loadFigure(v);
+}
 
 std::vector<std::string> loadRecordLines(const platform::LoadFigures& f) {
     std::vector<std::string> lines{
@@ -50,7 +56,7 @@ std::optional<platform::LoadFigures> parseLoadRecord(const std::vector<std::stri
     }
     auto get = [&](const char* key) {
         const auto it = values.find(key);
-        return it == values.end() ? std::nullopt : number(it->second);
+        return it == values.end() ? std::nullopt : loadFigure(it->second);
     };
     const auto seconds = get("seconds"), other = get("other processor seconds"),
                processors = get("processors");
@@ -66,6 +72,8 @@ std::optional<platform::LoadFigures> parseLoadRecord(const std::vector<std::stri
     if (auto g = values.find("governor"); g != values.end()) f.governor = g->second;
     f.loadAtStart = get("load at start");
     f.loadAtEnd = get("load at end");
+    // The share the report shows: a tiny watched time makes any other figure huge.
+    if (!loadFigure(f.otherProcessors())) return std::nullopt;
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include "bench/load_record.h"
 #include "bench/presets.h"
 #include "bench/run_command.h"
+#include "cli/printable_stream.h"
 #include "cli/progress.h"
 #include "cli/stream_dialogs.h"
 #include "cli/watch.h"
@@ -303,7 +304,8 @@ constexpr const char* kResultsCommand = "framewise-cli results";
 
 class Command {
   public:
-    explicit Command(Services& s) : s_(s), dialogs_(s.err) {}
+    // err: standard error as the command's texts reach it (printable text only).
+    Command(Services& s, std::ostream& err) : s_(s), err_(err), dialogs_(err) {}
 
     int run(const RunOptions& o);
     int results(const GameOptions& game);
@@ -311,15 +313,17 @@ class Command {
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 reports::CompareOptions options);
     int list(bool json);
+    int demos(const GameOptions& game);
 
   private:
     Services& s_;
+    std::ostream& err_;
     StreamDialogs dialogs_;
     std::unique_ptr<platform::SingleInstance> guard_; // held until the command ends
 
     void say(const std::string& text) {
-        s_.err << text << "\n";
-        s_.err.flush();
+        err_ << text << "\n";
+        err_.flush();
     }
     int bad(const std::string& text) {
         say(text);
@@ -581,6 +585,9 @@ int Command::playOnce(const RunOptions& o, const locate::SetUp& game,
     wait.stallFloor = std::chrono::milliseconds(static_cast<long long>(o.stallMinutes * 60000));
     wait.interrupted = s_.interrupted;
     if (s_.catchInterrupts) s_.catchInterrupts(true);
+    // The progress line is the tool's own figures, redrawn with a carriage
+    // return, which the printable stream would show as "\x0d": it goes straight.
+    err_.flush();
     auto waited = waitForGame(*launcher.game, game.folders->mainFolder, s_.err, wait, s_.pause,
                               game.folders->profile());
     if (s_.catchInterrupts) s_.catchInterrupts(false);
@@ -767,6 +774,17 @@ int Command::list(bool json) {
         for (const auto& item : items)
             s_.out << core::printableText(plainLines(item)) << "\n";
     }
+    s_.out.flush();
+    return kOk;
+}
+
+// The demos of the game, one a line, for the shell's completion of --demo.
+int Command::demos(const GameOptions& gameOption) {
+    int code = kOk;
+    auto game = findGame(gameOption, code);
+    if (!game) return code;
+    for (const auto& demo : game->demos)
+        s_.out << core::printableText(demo) << "\n";
     s_.out.flush();
     return kOk;
 }
@@ -979,6 +997,12 @@ int run(const std::vector<std::string>& args, Services& s) {
                 "file, demo, start time and comment.");
     listCmd->add_flag("--json", listJson, "as JSON");
 
+    // The demos of the game the options name, for the shell's completion; not listed.
+    GameOptions demosGame;
+    auto* demosCmd = app.add_subcommand("demos", "");
+    demosCmd->group("");
+    gameOptions(demosCmd, demosGame);
+
     // The window's watcher of the game it starts; not listed, not for players.
     std::string watchFolder;
     auto* watchCmd = app.add_subcommand("watch", "");
@@ -993,23 +1017,26 @@ int run(const std::vector<std::string>& args, Services& s) {
     listCmd->footer(statusTable({kOk, kBadOptions}));
     compareCmd->footer(statusTable({kOk, kBadOptions, kBadReport}));
 
+    // The parser's errors echo the argument they refuse: shown, never obeyed.
+    PrintableStream err(s.err);
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, s.out, s.err);
+        const int status = app.exit(e, s.out, err);
         return status == 0 ? kOk : kBadOptions;
     }
 
     ro.stallGiven = stallOption->count() > 0;
     if (ro.sessions > 1) ro.wait = true;
-    Command command(s);
+    Command command(s, err);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
     if (reportCmd->parsed()) return command.report(reportFile, csv, json, costs);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     if (watchCmd->parsed()) return watch(watchFolder, s);
+    if (demosCmd->parsed()) return command.demos(demosGame);
     return kBadOptions;
 }
 

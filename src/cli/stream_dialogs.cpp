@@ -59,9 +59,19 @@ core::Answer StreamDialogs::message(const core::Message& m) {
     // What the window's warning says of itself holds for the command only once it
     // is answered, and "run framewise-cli results" only when nothing compiles them.
     std::string text = cliWording(m.text);
-    if (m.buttons != core::Buttons::Ok && answered == answers.end())
+    if (m.buttons != core::Buttons::Ok && answered == answers.end()) {
         replaceAll(text, "Framewise has made a backup of this file.",
                    "Framewise makes a backup of this file once you answer Yes.");
+        // "(The q3config.cfg backup file has been stored as q3config.bak)", in
+        // whichever game's names: no backup is made for a question left open.
+        const std::string stored = "backup file has been stored as ";
+        for (auto at = text.find(stored); at != std::string::npos; at = text.find(stored, at)) {
+            text.replace(at, stored.size(), "backup file is stored as ");
+            const auto close = text.find(')', at);
+            if (close == std::string::npos) break;
+            text.insert(close, " once you answer Yes");
+        }
+    }
     if (compilesItself)
         replaceAll(text, "you will need to run\r\nframewise-cli results to generate results.",
                    "framewise-cli waits for it\r\nand generates the results.");

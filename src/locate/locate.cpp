@@ -64,17 +64,45 @@ bool confirmed(core::Dialogs& dialogs, const std::string& candidate) {
     return dialogs.message(confirmation(candidate)) == core::Answer::Yes;
 }
 
+// The folder remembered for what the player chose in the locator. For a game
+// told by its data, whichever the player picked (its program, the install or
+// the data folder) the install folder holding the data is what the question
+// names, the path file holds and the Advanced tab shows: one path for one
+// install. A program whose install would not lead back to it (a starter kept
+// off the PATH) keeps its own folder, so that the game can still be started.
+std::optional<std::string> rememberedFolderFor(const std::string& chosen) {
+    if (auto install = chosenInstallFolder(chosen)) return install;
+    std::error_code ec;
+    if (!chosen.empty() && std::filesystem::is_regular_file(core::fsPath(chosen), ec)) {
+        const GameChoice choice = recogniseGame(chosen, nullptr);
+        const core::GameProfile& game = *choice.game;
+        const std::string folder = folderOf(chosen).value_or("") + platform::folderSeparator();
+        if (*game.homeFolder && chosen.substr(folder.size()) == game.program &&
+            choice.installFolder != folder) {
+            std::string install = choice.installFolder;
+            while (install.size() > 1 && separators().find(install.back()) != std::string::npos)
+                install.pop_back();
+            const GameChoice again = recogniseGame(install, nullptr);
+            const std::string startedFrom =
+                again.programFolder.empty() ? again.installFolder : again.programFolder;
+            if (again.game == &game && startedFrom == folder) return install;
+        }
+    }
+    return folderOf(chosen);
+}
+
 // The file dialog and the confirmation, until the user says Yes. False on a
 // failure: nothing chosen yet, or the remembered path file cannot be written.
-bool chooseAndConfirm(const std::string& appFolder, core::Dialogs& dialogs) {
+// The dialog and its filter are in the words of the game looked for.
+bool chooseAndConfirm(const std::string& appFolder, core::Dialogs& dialogs,
+                      const core::GameProfile& game = *core::gameProfiles().front()) {
     for (;;) {
-        const std::string chosen =
-            dialogs.openFile(core::FileDialog::DIALOG_COD_FIND, kFinderFilter);
-        auto candidate = chosenInstallFolder(chosen);
-        if (!candidate) candidate = folderOf(chosen);
+        const std::string chosen = dialogs.openFile(core::FileDialog::DIALOG_COD_FIND,
+                                                    core::forGame(game, kFinderFilter));
+        auto candidate = rememberedFolderFor(chosen);
         if (!candidate || !remember(appFolder, *candidate)) return false;
         if (confirmed(dialogs, *candidate)) return remember(appFolder, *candidate);
-        core::tell(dialogs, kPleaseLocate);
+        core::tell(dialogs, core::forGame(game, kPleaseLocate));
     }
 }
 
@@ -97,6 +125,7 @@ Outcome finish(const std::string& appFolder, core::Dialogs& dialogs) {
 }
 
 constexpr const char* kConfirmQuestion = "  the correct path to CallOfDuty?";
+constexpr const char* kNotFound = "Framewise did not find ";
 constexpr const char* kCouldNotRemember = "Framewise could not write ";
 constexpr const char* kCannotReadPathFile = "Framewise could not read ";
 
@@ -122,7 +151,7 @@ PathFile checkPathFile(const std::string& appFolder, core::Dialogs& dialogs) {
 
 std::vector<std::string> messageCatalog() {
     return {kAlreadyRunning, kNoSingleCopyGuard, notInRegistryText(), kPleaseLocate, kConfirmQuestion,
-            kCouldNotRemember, kNoPakFiles, kCannotReadPathFile};
+            kCouldNotRemember, kNoPakFiles, kCannotReadPathFile, kNotFound};
 }
 
 std::string noSingleCopyGuardText(const std::string& why) {
@@ -186,6 +215,65 @@ Outcome startUp(const std::string& appFolder, core::Dialogs& dialogs,
     // From the first file dialog on, every failure forgets the location.
     if (!chooseAndConfirm(appFolder, dialogs)) return fail(appFolder);
     return finish(appFolder, dialogs);
+}
+
+Outcome startUpFor(const std::string& appFolder, core::Dialogs& dialogs,
+                   platform::Registry& registry, const core::GameProfile& game) {
+    if (&game == core::gameProfiles().front()) return startUp(appFolder, dialogs, registry);
+    // The folder remembered for another game is kept when this one is not found.
+    std::optional<std::string> before;
+    switch (checkPathFile(appFolder, dialogs)) {
+    case PathFile::Usable: {
+        before = core::readFirstLine(core::fsPath(pathFileFor(appFolder)));
+        if (before && recogniseGame(*before, nullptr).game == &game)
+            return finish(appFolder, dialogs);
+        break;
+    }
+    case PathFile::Unreadable:
+        return {};
+    case PathFile::Absent:
+        break;
+    }
+    auto giveUp = [&]() -> Outcome {
+        if (before && !before->empty()) {
+            core::writeLines(pathFileFor(appFolder), {*before});
+            return {};
+        }
+        return fail(appFolder);
+    };
+    // Where the system's packages put the game: its program on the PATH, else
+    // in the packages' program folder.
+    std::optional<std::string> program;
+    if (*game.homeFolder) {
+        if (auto onPath = platform::programFolderOnPath(game.program))
+            program = *onPath + game.program;
+        else if (*game.systemProgramFolder &&
+                 platform::exactNamePresent(game.systemProgramFolder, game.program))
+            program = game.systemProgramFolder + std::string(game.program);
+    }
+    const auto candidate = program ? rememberedFolderFor(*program) : std::nullopt;
+    if (candidate && recogniseGame(*candidate, nullptr).game == &game) {
+        if (confirmed(dialogs, *candidate)) {
+            std::string why;
+            if (remember(appFolder, *candidate, &why)) return finish(appFolder, dialogs);
+            core::tell(dialogs,
+                       kCouldNotRemember + pathFileFor(appFolder) + ": " + why +
+                           ".\r\nThe game folder was not remembered; nothing else was changed.");
+            return {};
+        }
+        core::tell(dialogs, core::forGame(game, kPleaseLocate));
+    } else {
+        core::tell(dialogs, notFoundText(game));
+    }
+    if (!chooseAndConfirm(appFolder, dialogs, game)) return giveUp();
+    return finish(appFolder, dialogs);
+}
+
+std::string notFoundText(const core::GameProfile& game) {
+    std::string where = " on the PATH";
+    if (*game.systemProgramFolder) where += std::string(" or in ") + game.systemProgramFolder;
+    return kNotFound + std::string(game.program) + where + ".\r\n  \r\n" +
+           core::forGame(game, kPleaseLocate);
 }
 
 Outcome relocate(const std::string& appFolder, core::Dialogs& dialogs) {

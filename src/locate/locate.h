@@ -52,6 +52,17 @@ struct Outcome {
 // folder (registry, then the file dialog), then set the game folder up.
 Outcome startUp(const std::string& appFolder, core::Dialogs& dialogs, platform::Registry& registry);
 
+// The start-up for a game the player named (framewise --profile KEY): the first
+// game's start-up, unchanged, for the first game. For another: the remembered
+// folder when it holds that game; else the game where the system's packages
+// install it, confirmed; else the file dialog. Every text and the dialog's
+// filter are in the game's words. When the player gives up, a folder
+// remembered for another game stays remembered; otherwise as startUp.
+Outcome startUpFor(const std::string& appFolder, core::Dialogs& dialogs,
+                   platform::Registry& registry, const core::GameProfile& game);
+// Told when a game named at start-up is not where its packages install it.
+std::string notFoundText(const core::GameProfile& game);
+
 // UpdateCODLoc_Click: the user picks CoDMP.exe again, confirms, and the game
 // folder is set up anew.
 Outcome relocate(const std::string& appFolder, core::Dialogs& dialogs);

@@ -300,14 +300,9 @@ std::optional<MachineLoad> machineLoad(const SystemRecord& record) {
     const std::string* other = record.find(kOtherCpuKey);
     const std::string* count = record.find(kProcessorsKey);
     if (!other || !count) return std::nullopt;
-    auto number = [](const std::string& text) -> std::optional<double> {
-        if (text.empty() || text.size() > 32) return std::nullopt;
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
-        return v;
-    };
-    const auto o = number(*other), n = number(*count);
+    // The rule the load file was read by at compile time, so that a record
+    // read back shows what its JSON holds.
+    const auto o = bench::loadFigure(*other), n = bench::loadFigure(*count);
     if (!o || !n || *n < 1 || *n > 100000 || *n != std::floor(*n)) return std::nullopt;
     return MachineLoad{*o, static_cast<int>(*n)};
 }

@@ -223,6 +223,8 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
         // Unanswered, nothing was backed up yet; with --wait the command compiles.
         {"the warning says the backup comes with Yes", {}, "", cli::kRefused,
          "Framewise makes a backup of this file once you answer Yes."},
+        {"the warning says where the backup goes once answered", {}, "", cli::kRefused,
+         "(The CODConfig.cfg backup file is stored as CODconfig.bak once you answer Yes)"},
         {"the warning with --wait says the command compiles", {}, " --wait", cli::kRefused,
          "framewise-cli waits for it\nand generates the results."},
         // The window's words name its buttons; here the command to run.
@@ -254,6 +256,11 @@ TEST(CliCycle, RefusedChecksAndAGameThatCannotStartChangeNothing) {
         auto o = in.cli("run " + in.gameArg() + c.args);
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_TRUE(has(o.err, c.says)) << o.err;
+        // A question left open quotes no backup as made: none was.
+        if (!has(c.args, "--yes")) {
+            EXPECT_FALSE(has(o.err, "has made a backup")) << o.err;
+            EXPECT_FALSE(has(o.err, "has been stored")) << o.err;
+        }
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), in.configBefore);
         // A refused run leaves no record to compile; one whose game failed keeps it
@@ -986,6 +993,48 @@ TEST(CliCycle, AControlInTheCommentIsShownByResults) {
     EXPECT_EQ(o.status, cli::kOk) << o.err;
     EXPECT_EQ(firstUnprintable(o.out), "");
     EXPECT_TRUE(has(o.out, "COMMENT:  x\\x1b]0;owned\\x07y\n")) << o.out;
+}
+
+// Standard error is a terminal too: a name or an argument the command echoes
+// there (a report it cannot read, an option it refuses) is shown with its
+// control bytes written out, never obeyed. Nothing is changed by any of them.
+TEST(CliCycle, ControlBytesOfANameOrAnArgumentNeverReachTheTerminalOnStandardError) {
+    Install in;
+    // Retitle the window, clear the screen, and a C1 CSI as UTF-8.
+    const std::string hostile = "x\033]0;owned\007\033[2J\xc2\x9by";
+    const std::string shown = "x\\x1b]0;owned\\x07\\x1b[2J\\x9by";
+    const std::string file = "FRWb_" + hostile + ".txt";
+    writeFile(in.archive() / file, "not a report\r\n");
+    fs::copy_file(kData + kWorked, in.archive() / kWorked);
+    // In double quotes the shell passes the bytes as they are.
+    const std::string arg = "\"" + hostile + "\"";
+    const std::string configBefore = in.configBefore;
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"report \"" + file + "\"", cli::kBadReport},
+        {"compare " + kWorked + " \"" + file + "\"", cli::kBadReport},
+        {"run " + in.gameArg() + " --res " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --res 640x480," + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels custom --custom " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --levels custom --custom model-detail=" + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --demo " + arg, cli::kBadOptions},
+        {"run --game " + arg, cli::kBadOptions},
+        {"results --game " + arg, cli::kBadOptions},
+        {"run " + in.gameArg() + " --profile " + arg, cli::kBadOptions},
+        {"list " + arg, cli::kBadOptions},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.args);
+        const auto o = in.cli(e.args);
+        EXPECT_EQ(o.status, e.status) << o.err;
+        EXPECT_EQ(firstUnprintable(o.err), "");
+        EXPECT_TRUE(has(o.err, shown)) << o.err;
+        EXPECT_EQ(readFile(in.game.main() / "config_mp.cfg"), configBefore);
+        EXPECT_EQ(in.toolFilesLeft(), std::vector<std::string>{});
+    }
 }
 
 // OpenArena writes below the player's home folder: copies of the tool that share

@@ -256,4 +256,48 @@ TEST(CliDocs, BashCompletionOffersEveryOptionAndTheGameAsFileOrFolder) {
                   std::set<std::string>{"--profile"});
     }
 }
+
+// After --demo, the demos of the game the command line names: each game's own,
+// with the home folder it is given, and nothing for a game that is not there.
+TEST(CliDocs, BashCompletionOffersTheDemosOfTheGameTheCommandNames) {
+    if (!fs::exists("/usr/share/bash-completion/bash_completion"))
+        GTEST_FAIL() << "bash-completion is not installed (scripts/deps.sh installs it)";
+    testing_support::TempDir tmp;
+    const fs::path work = tmp.path() / "work";
+    auto file = [](const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    };
+    for (const char* cod : {"codA", "codB"}) {
+        file(work / cod / "CoDMP.exe");
+        file(work / cod / "MAIN" / "pak0.pk3");
+        file(work / cod / "MAIN" / "demos" / "notes.txt");
+    }
+    file(work / "codA" / "MAIN" / "demos" / "bench1.dm_2");
+    file(work / "codA" / "MAIN" / "demos" / "bench2.dm_2");
+    file(work / "codB" / "MAIN" / "demos" / "other.dm_2");
+    file(work / "oa" / "baseoa" / "pak0.pk3");
+    file(work / "oa" / "baseoa" / "demos" / "shipped.dm_71");
+    file(work / "home" / "baseoa" / "demos" / "mine.dm_71");
+    const std::string here = work.string(), program = CLI_PROGRAM;
+    using Offered = std::set<std::string>;
+    struct Case {
+        std::vector<std::string> typed;
+        Offered offered;
+    } cases[] = {
+        {{"--game", here + "/codA", "--demo", ""}, {"bench1.dm_2", "bench2.dm_2"}},
+        {{"--game", here + "/codA", "--demo", "bench2"}, {"bench2.dm_2"}},
+        {{"--levels", "high", "--game", here + "/codB", "--demo", ""}, {"other.dm_2"}},
+        {{"--profile", "openarena", "--game", here + "/oa", "--fs-homepath", here + "/home",
+          "--demo", ""},
+         {"mine.dm_71", "shipped.dm_71"}},
+        {{"--game", here + "/nothing", "--demo", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> typed{program, "run"};
+        typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+        SCOPED_TRACE(typed[typed.size() - 3]);
+        EXPECT_EQ(completions(typed, here), c.offered);
+    }
+}
 #endif

@@ -3,6 +3,12 @@
 // pixels high.
 #include "window_fixture.h"
 
+#include "app/qt_dialogs.h"
+
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QTimer>
+
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -62,5 +68,33 @@ TEST_F(WindowTest, WidthStaysWhateverTheArchiveAndGameHoldAndItFitsA768PixelScre
         SCOPED_TRACE(name);
         auto* note = get<QLabel>(name);
         EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    }
+}
+
+// The comment box's title bar is the window manager's, which cuts a title wider
+// than the box: "RESULT FIL... NT / NOTE". The box the window asks with is wide
+// enough for its whole title beside the bar's buttons, and a short title leaves
+// the box its own width.
+TEST_F(WindowTest, TheCommentBoxIsWideEnoughForItsWholeTitle) {
+    QtDialogs qt;
+    for (const std::string title : {"RESULT FILE COMMENT / NOTE", "X"}) {
+        SCOPED_TRACE(title);
+        int width = 0, own = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "the input box is not on show";
+                return;
+            }
+            width = box->width();
+            own = box->sizeHint().width();
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            needed = QFontMetrics(font).horizontalAdvance(box->windowTitle());
+            box->reject();
+        });
+        EXPECT_EQ(qt.inputBox("Comment for the Result File?", title, "No Comment"), "");
+        EXPECT_GE(width, own);
+        EXPECT_GE(width, needed + 150) << "title " << needed << " pixels wide";
     }
 }

@@ -133,6 +133,37 @@ TEST_F(OpenArenaWindow, NoTextNamesCallOfDuty) {
         ADD_FAILURE() << f;
 }
 
+#ifndef _WIN32
+// framewise --profile openarena on a machine with OpenArena alone: the first
+// start finds the game on the PATH, asks about it in its own words and opens on
+// MAIN with its demos; the question, the path file and the Advanced tab name
+// one folder; no text the player meets names Call of Duty.
+TEST_F(OpenArenaWindow, StartedForOpenArenaFindsItAndNeverNamesCallOfDuty) {
+    fs::permissions(oa / "openarena", fs::perms::owner_exec, fs::perm_options::add);
+    const char* was = std::getenv("PATH");
+    const std::string before = was ? was : "";
+    ::setenv("PATH", oa.string().c_str(), 1);
+    dialogs.expectMessage(confirmation(oa), core::Answer::Yes);
+    const bool loaded = window->Form_Load(&core::openArenaProfile());
+    ::setenv("PATH", before.c_str(), 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(readFile(appFolder + "CoD_path.ini"), crlf({folderValue(oa)}));
+    EXPECT_EQ(get<QLineEdit>("TEXT_BOX_COD_Path")->text().toStdString(), folderValue(oa));
+    auto* demos = get<QListWidget>("DemoList");
+    ASSERT_EQ(demos->count(), 1);
+    EXPECT_EQ(demos->item(0)->text().toStdString(), "arena.dm_71");
+    std::vector<std::string> found;
+    for (const auto& shown : dialogs.shown)
+        for (auto& f : codWordsIn("start-up message", shown.message.title + " | " + shown.message.text))
+            found.push_back(f);
+    for (const auto& [where, text] : shownTexts(window.get()))
+        for (auto& f : codWordsIn(where, text))
+            found.push_back(f);
+    for (const std::string& f : found)
+        ADD_FAILURE() << f;
+}
+#endif
+
 // The real locator dialog: path is typed and Open pressed. Whether the dialog
 // closed, or stayed open in the folder it entered.
 struct Opened {
@@ -359,3 +390,47 @@ TEST_F(OpenArenaWindow, SizesOfYourOwnAreAskedForOpenArenaOnlyAndReachTheScripts
 }
 
 } // namespace
+
+namespace {
+
+// Each shown child of a frame in its own place: no text drawn under another control.
+std::vector<std::string> overlapsIn(QWidget* frame) {
+    std::vector<std::string> found;
+    std::vector<QWidget*> shown;
+    for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) shown.push_back(w);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                found.push_back(shown[i]->objectName().toStdString() + " overlaps " +
+                                shown[j]->objectName().toStdString());
+    return found;
+}
+
+} // namespace
+
+// On a first start the Advanced tab's home folder frame shows the folder the
+// game writes in below its note; on a screen of 1366x768 the note's second line
+// (the folder) was drawn under the frame's buttons. Every line of the frame has
+// a place of its own, for a short home and a long one.
+TEST_F(OpenArenaWindow, TheHomeFolderFrameShowsEveryLineOnA1366x768Screen) {
+    for (const fs::path& own : {home, tmp.path() / "a-home-folder-whose-path-is-long" /
+                                          "enough-to-wrap-on-its-own-in-the-frame" / "player"}) {
+        SCOPED_TRACE(own.string());
+        const ScopedHome homeSet2{own};
+        rememberOpenArena();
+        window = std::make_unique<Framewise_Form1>(
+            WindowServices{dialogs, registry, launcher, shell, clock, keys, appFolder});
+        ASSERT_TRUE(window->Form_Load());
+        window->show();
+        tabs()->setCurrentIndex(3);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        auto* frame = get<QGroupBox>("HomePathFrame");
+        ASSERT_TRUE(frame->isVisible());
+        for (const std::string& f : overlapsIn(frame))
+            ADD_FAILURE() << f;
+        auto* writes = get<QLabel>("HomePathWrites");
+        EXPECT_GE(writes->height(), writes->heightForWidth(writes->width()));
+        EXPECT_LE(window->height(), 768 - 60) << "the window no longer fits the screen";
+    }
+}

@@ -23,6 +23,14 @@ dir="$prefix/lib/framewise"
 desktop="$prefix/share/applications/framewise.desktop"
 grep -qx "Exec=\"$dir/framewise\"" "$desktop" || fail "menu entry does not start the installed program"
 grep -qx "Icon=framewise" "$desktop" || fail "menu entry has no icon"
+# OpenArena's entry starts the same program for its game.
+oaDesktop="$prefix/share/applications/framewise-openarena.desktop"
+grep -qx "Name=Framewise (OpenArena)" "$oaDesktop" || fail "no menu entry for OpenArena"
+grep -qx "Exec=\"$dir/framewise\" --profile openarena" "$oaDesktop" ||
+  fail "OpenArena's menu entry does not start the installed program for OpenArena"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" "$oaDesktop" || fail "a menu entry is not valid"
+fi
 cmp -s "$dir/Framewise_Guide.txt" "$(dirname "$0")/../../docs/Framewise_Guide.txt" || fail "guide differs"
 out=$("$prefix/bin/framewise" --check-guide) || fail "installed program did not find its guide: $out"
 [ "$out" = "$dir/Framewise_Guide.txt found" ] || fail "unexpected: $out"

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace testing_support;
 
 namespace {
@@ -267,6 +270,142 @@ TEST_F(LocateTest, OpenArenaIsKnownByItsProgramOrItsDataAndWritesInItsHome) {
     locate::GameChoice broken{(root / "games").string() + sep, &oa, "", home};
     EXPECT_EQ(locate::setUpGame(app, broken, named).status, locate::SetUp::Status::NoPakFiles);
 }
+
+#ifndef _WIN32
+namespace {
+
+// OpenArena as Debian lays it out, below root: the starter in games/, the data
+// in lib/openarena/baseoa, the starter naming that folder.
+struct PackagedOpenArena {
+    std::filesystem::path root;
+    std::string lib, games, program;
+    explicit PackagedOpenArena(const std::filesystem::path& at)
+        : root(at), lib((at / "lib" / "openarena").string() + sep),
+          games((at / "games").string() + sep), program(games + "openarena") {
+        writeFile(lib + "baseoa" + sep + "pak0.pk3", "pak");
+        writeFile(program, "#!/bin/sh\nFS_BASEPATH=" + lib.substr(0, lib.size() - 1) +
+                               "\nexec /usr/lib/ioquake3/ioquake3 \"$@\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+    }
+};
+
+// PATH for the length of a test: the game's program is looked for there.
+class PathSetTo {
+  public:
+    explicit PathSetTo(const std::string& path) {
+        if (const char* was = std::getenv("PATH")) was_ = was;
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    ~PathSetTo() { ::setenv("PATH", was_.c_str(), 1); }
+
+  private:
+    std::string was_;
+};
+
+// No Call of Duty name reaches a player who started the window for another game.
+void expectNoCallOfDutyName(const ScriptedDialogs& d) {
+    for (const auto& shown : d.shown) {
+        for (const std::string& text : {shown.message.text, shown.message.title, shown.filter})
+            for (const char* name : {"CoDMP.exe", "Call of Duty", "CallOfDuty", "Call Of Duty", "COD "})
+                EXPECT_EQ(text.find(name), std::string::npos) << text;
+    }
+}
+
+} // namespace
+
+// framewise --profile openarena: the game is found where its package put it and
+// asked about in its own words; the install folder holding baseoa is the one
+// path the question names, the path file keeps and the window shows, whether
+// the game was found or picked (program, install or data folder). A player who
+// gives up keeps the game remembered before.
+TEST_F(LocateTest, StartedForOpenArenaFindsItAndShowsOnePathForOneInstall) {
+    PackagedOpenArena oa(tmp.path() / "oa");
+    const std::string question = "Is: \"" + oa.lib + "\"  the correct path to OpenArena?";
+    const auto& profile = core::openArenaProfile();
+    {
+        SCOPED_TRACE("found on the PATH");
+        PathSetTo path(oa.games);
+        ScriptedDialogs d;
+        d.expectMessage(question, Answer::Yes);
+        auto out = locate::startUpFor(app, d, registry, profile);
+        ASSERT_TRUE(out.proceed);
+        EXPECT_EQ(d.shown.at(0).message.title, "CONFIRM OPENARENA PATH");
+        EXPECT_EQ(remembered(), crlf({oa.lib}));
+        EXPECT_EQ(out.folders->gameFolder, oa.lib);
+        EXPECT_EQ(&out.folders->profile(), &profile);
+        EXPECT_EQ(out.folders->programFolder, oa.games);
+        expectNoCallOfDutyName(d);
+        // Started for it again: the remembered install, no question.
+        ScriptedDialogs again;
+        EXPECT_TRUE(locate::startUpFor(app, again, registry, profile).proceed);
+        EXPECT_TRUE(again.shown.empty());
+        std::filesystem::remove(app + "CoD_path.ini");
+    }
+    for (const std::string& picked : {oa.program, oa.lib, oa.lib + "baseoa"}) {
+        SCOPED_TRACE("picked " + picked);
+        PathSetTo path(oa.games);
+        ScriptedDialogs d;
+        d.expectMessage(question, Answer::No)
+            .expectMessage("Please Locate openarena:")
+            .expectFileChoice(picked)
+            .expectMessage(question, Answer::Yes);
+        auto out = locate::startUpFor(app, d, registry, profile);
+        ASSERT_TRUE(out.proceed);
+        EXPECT_EQ(d.shown.at(2).filter, "openarena (openarena)");
+        EXPECT_EQ(remembered(), crlf({oa.lib}));
+        EXPECT_EQ(out.folders->gameFolder, oa.lib);
+        expectNoCallOfDutyName(d);
+        // The first game's start-up, picking the same, says the same path.
+        std::filesystem::remove(app + "CoD_path.ini");
+        ScriptedDialogs first;
+        first.expectMessage(locate::notInRegistryText())
+            .expectFileChoice(picked)
+            .expectMessage(question, Answer::Yes);
+        auto firstOut = locate::startUp(app, first, registry);
+        ASSERT_TRUE(firstOut.proceed);
+        EXPECT_EQ(remembered(), crlf({oa.lib}));
+        EXPECT_EQ(firstOut.folders->gameFolder, oa.lib);
+        std::filesystem::remove(app + "CoD_path.ini");
+    }
+    {
+        SCOPED_TRACE("a starter the PATH does not lead back to keeps its own folder");
+        PathSetTo path((tmp.path() / "empty").string());
+        ScriptedDialogs d;
+        d.expectMessage(locate::notInRegistryText())
+            .expectFileChoice(oa.program)
+            .expectMessage("Is: \"" + oa.games + "\"  the correct path to OpenArena?", Answer::Yes);
+        auto out = locate::startUp(app, d, registry);
+        ASSERT_TRUE(out.proceed);
+        EXPECT_EQ(remembered(), crlf({oa.games}));
+        EXPECT_EQ(out.folders->programFolder, oa.games);
+        std::filesystem::remove(app + "CoD_path.ini");
+    }
+    {
+        SCOPED_TRACE("giving up keeps Call of Duty remembered");
+        rememberGame();
+        PathSetTo path(oa.games);
+        ScriptedDialogs d;
+        d.expectMessage(question, Answer::No)
+            .expectMessage("Please Locate openarena:")
+            .expectFileCancel();
+        EXPECT_FALSE(locate::startUpFor(app, d, registry, profile).proceed);
+        EXPECT_EQ(remembered(), crlf({gameFolder}));
+        expectNoCallOfDutyName(d);
+    }
+    {
+        SCOPED_TRACE("started for Call of Duty: its first start as ever");
+        ScriptedDialogs d;
+        d.expectMessage(locate::notInRegistryText())
+            .expectFileChoice(gameFolder + "CoDMP.exe")
+            .expectMessage(confirmText(gameNoSep), Answer::Yes);
+        std::filesystem::remove(app + "CoD_path.ini");
+        EXPECT_TRUE(locate::startUpFor(app, d, registry, core::codProfile()).proceed);
+        EXPECT_EQ(d.shown.at(1).filter, "CoDMP.exe (CoDMP.exe)");
+        EXPECT_EQ(remembered(), crlf({gameFolder}));
+    }
+}
+#endif
 
 // The window's remembered home folder is handed to the game on its command line:
 // a stored value the game could not take is the game's own default instead.

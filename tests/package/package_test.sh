@@ -52,7 +52,8 @@ contents=$(dpkg -L framewise)
 for f in /usr/bin/framewise /usr/bin/framewise-cli /usr/lib/framewise/framewise \
          /usr/lib/framewise/framewise-cli /usr/lib/framewise/framewise_chart.so \
          /usr/lib/framewise/Framewise_Guide.txt /usr/lib/framewise/system-wide \
-         /usr/share/applications/framewise.desktop /usr/share/icons/hicolor/64x64/apps/framewise.png \
+         /usr/share/applications/framewise.desktop /usr/share/applications/framewise-openarena.desktop \
+         /usr/share/icons/hicolor/64x64/apps/framewise.png \
          /usr/share/man/man1/framewise.1.gz /usr/share/man/man1/framewise-cli.1.gz \
          /usr/share/bash-completion/completions/framewise-cli; do
   grep -qx "$f" <<<"$contents" || fail "the package does not install $f"

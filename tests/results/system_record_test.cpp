@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace results;
@@ -278,6 +279,70 @@ TEST(SystemRecord, TheWatchersLoadIsRecordedAndJudgedBusyOnlyOverATenthOfTheProc
     EXPECT_EQ(back->processors, 4);
     EXPECT_FALSE(back->loadAtStart);
     EXPECT_DOUBLE_EQ(*back->loadAtEnd, 1.25);
+}
+
+// One reading of a load file: whatever the file holds, the report's text (read
+// from the record) and the .system.json written from it say the same, measured
+// with the same figure or not measured at all. A figure past any real watch
+// used to be "not measured" in the text and a 300-digit number in the JSON.
+TEST(SystemRecord, ALoadFileIsReadOneWayByTheTextAndTheJson) {
+    struct Case {
+        const char* what;
+        std::string seconds, other;
+        std::optional<std::string> json; // otherProgramsCpu as written; nothing: absent
+        std::string text;
+    } cases[] = {
+        {"normal", "100", "15", "0.15", "other programs used 0.1 of 2 processors during the run"},
+        {"largest double", "100", "1e308", std::nullopt, kLoadNotMeasured},
+        {"past the largest figure", "100", "1e13", std::nullopt, kLoadNotMeasured},
+        {"infinite", "100", "inf", std::nullopt, kLoadNotMeasured},
+        {"not a number", "100", "nan", std::nullopt, kLoadNotMeasured},
+        {"negative", "100", "-1", std::nullopt, kLoadNotMeasured},
+        {"negative zero", "100", "-0", "0.00", "other programs used 0.0 of 2 processors during the run"},
+        {"a share made huge by a tiny watch", "1e-300", "1", std::nullopt, kLoadNotMeasured},
+        {"the largest figure", "1e12", "1e12", "1.00",
+         "other programs used 1.0 of 2 processors during the run, busy"},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        testing_support::TempDir tmp;
+        const std::string main = tmp.folder();
+        writeFile(main + bench::kLoadRecordFile, "seconds=" + e.seconds +
+                                                     "\r\nother processor seconds=" + e.other +
+                                                     "\r\nprocessors=2\r\n");
+        const std::string report = main + "FRWb_120426_193005.txt";
+        const auto gathered = gatherSystemRecord(main, core::codProfile(), "FRWb_120426_193005.txt");
+        std::string why;
+        ASSERT_TRUE(writeSystemRecord(systemRecordPath(report), gathered, why)) << why;
+        const std::string file = readFile(systemRecordPath(report));
+        EXPECT_EQ(file.find("\"otherProgramsCpu\": " + e.json.value_or("") +
+                            (e.json ? ",\r\n" : "")) != std::string::npos,
+                  e.json.has_value())
+            << file;
+        // The text as the report shows it, of the record as gathered and as read back.
+        const auto back = readSystemRecord(report);
+        ASSERT_TRUE(back);
+        for (const SystemRecord* r : {&gathered, &*back}) {
+            const auto load = machineLoad(*r);
+            EXPECT_EQ(load ? loadText(*load) : std::string(kLoadNotMeasured), e.text);
+        }
+    }
+    // The rule itself, on the texts a file may hold.
+    const std::pair<std::string, std::optional<double>> figures[] = {
+        {"15.000", 15.0}, {"0", 0.0}, {"-0", 0.0}, {"1e12", 1e12}, {"1.0000001e12", std::nullopt},
+        {"1e308", std::nullopt}, {"1e400", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"-0.001", std::nullopt}, {"", std::nullopt},
+        {"15x", std::nullopt}, {std::string(33, '1'), std::nullopt},
+    };
+    for (const auto& [text, expected] : figures) {
+        SCOPED_TRACE(text);
+        const auto got = bench::loadFigure(text);
+        ASSERT_EQ(got.has_value(), expected.has_value());
+        if (got) {
+            EXPECT_EQ(*got, *expected);
+            EXPECT_FALSE(std::signbit(*got));
+        }
+    }
 }
 
 // The archive's list (the window's combo box, framewise-cli list) names reports
