@@ -307,7 +307,8 @@ class Command {
 
     int run(const RunOptions& o);
     int results(const GameOptions& game);
-    int report(const std::string& file, bool csv, bool json, bool costs);
+    int report(const std::string& file, bool csv, bool json, bool costs,
+               const reports::BusyLimit& busy);
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 reports::CompareOptions options);
     int list(bool json);
@@ -652,7 +653,8 @@ std::string reportPath(const std::string& file, const std::string& dataFolder) {
     return file;
 }
 
-int Command::report(const std::string& file, bool csv, bool json, bool costs) {
+int Command::report(const std::string& file, bool csv, bool json, bool costs,
+                    const reports::BusyLimit& busy) {
     const std::string path = reportPath(file, s_.resultsHome());
     auto reading = reports::readReport(path);
     if (!reading.table) {
@@ -681,12 +683,12 @@ int Command::report(const std::string& file, bool csv, bool json, bool costs) {
         s_.out << "\n" << core::printableText(reports::frameTimesText(t, frames))
                << "\nMEASURED ON: " << core::printableText(reports::systemSummary(system))
                << "\nLOAD: "
-               << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
+               << (load ? reports::loadText(*load, busy) : std::string(results::kLoadNotMeasured))
                << "\n";
         if (costs)
             s_.out << "\n"
-                   << core::printableText(
-                          reports::detailCostsText(reports::detailCosts(t, frames)));
+                   << core::printableText(reports::detailCostsText(
+                          reports::detailCosts(t, frames), load, busy, "--busy-above"));
     }
     s_.out.flush();
     return kOk;
@@ -806,6 +808,25 @@ std::string statusTable(const std::vector<ExitCode>& codes) {
         out += line + text + "\n";
     }
     return out;
+}
+
+// --busy-above of report and compare: checked as it is parsed, so a bad limit
+// stops before any report is read.
+void busyAboveOption(CLI::App* command, std::string& given) {
+    command
+        ->add_option("--busy-above", given,
+                     "the load of other programs over which a report counts as busy and is not "
+                     "judged: processors (\"1.5\") or a share of them (\"60%\"); default " +
+                         reports::busyLimitText(reports::BusyLimit{}))
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return reports::parseBusyLimit(text)
+                           ? std::string()
+                           : "\"" + text +
+                                 "\" is no busy limit: give processors, as 1.5, or a share of "
+                                 "them from 0 to 100 %, as 60%";
+            },
+            "SHARE"));
 }
 
 std::string topLevelFooter() {
@@ -946,6 +967,8 @@ int run(const std::vector<std::string>& args, Services& s) {
                    "and each resolution against its level's smallest, for the average and the 1% low")
         ->excludes(csvFlag)
         ->excludes(jsonFlag);
+    std::string reportBusy;
+    busyAboveOption(reportCmd, reportBusy);
 
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
@@ -967,6 +990,8 @@ int run(const std::vector<std::string>& args, Services& s) {
                      "or slower; a smaller one is within noise")
         ->check(CLI::Range(0.0, 1000.0))
         ->capture_default_str();
+    std::string compareBusy;
+    busyAboveOption(compareCmd, compareBusy);
     auto* compareCsvFlag = compareCmd->add_flag("--csv", compareCsv, "as CSV");
     compareCmd->add_flag("--json", compareJson, "as JSON")->excludes(compareCsvFlag);
 
@@ -1003,7 +1028,13 @@ int run(const std::vector<std::string>& args, Services& s) {
     Command command(s);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
-    if (reportCmd->parsed()) return command.report(reportFile, csv, json, costs);
+    // Checked on parsing: what reaches here is a limit.
+    auto limitOf = [](const std::string& given) {
+        return given.empty() ? reports::BusyLimit{} : *reports::parseBusyLimit(given);
+    };
+    if (reportCmd->parsed())
+        return command.report(reportFile, csv, json, costs, limitOf(reportBusy));
+    compareOptions.busy = limitOf(compareBusy);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     if (watchCmd->parsed()) return watch(watchFolder, s);

@@ -498,7 +498,7 @@ TEST(CliCycle, ReportAndListReadTheArchive) {
     EXPECT_EQ(listed.at("notes.txt"),
               nlohmann::ordered_json({{"file", "notes.txt"},
                                       {"error", "expected the title line of a Framewise report"}}));
-    EXPECT_TRUE(has(listJson.out, "{\n  \"schema\": 1,\n  \"reports\": [\n    {\"file\": \""))
+    EXPECT_TRUE(has(listJson.out, "{\n  \"schema\": 2,\n  \"reports\": [\n    {\"file\": \""))
         << listJson.out;
 
     auto csv = in.cli("report " + kWorked + " --csv");

@@ -107,13 +107,17 @@ FrameTimesPanel::FrameTimesPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameTimesPanel::showReport(const reports::ReportTable& table,
-                                 const std::optional<results::FrameTimesRecord>& record) {
+                                 const std::optional<results::FrameTimesRecord>& record,
+                                 const std::optional<results::MachineLoad>& load,
+                                 const reports::BusyLimit& busy) {
     record_ = record;
     const auto costs = reports::detailCosts(table, record);
+    const std::string withheld = reports::costsWithheld(load, busy);
     std::vector<const reports::DetailCost*> rows;
-    for (const auto* list : {&costs.levels, &costs.resolutions})
-        for (const auto& c : *list)
-            rows.push_back(&c);
+    if (withheld.empty())
+        for (const auto* list : {&costs.levels, &costs.resolutions})
+            for (const auto& c : *list)
+                rows.push_back(&c);
     costs_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& c = *rows[i];
@@ -129,8 +133,12 @@ void FrameTimesPanel::showReport(const reports::ReportTable& table,
     costs_->setFixedHeight(height);
     costs_->setVisible(!rows.empty());
     std::string note;
-    if (rows.empty()) note = "One level at one resolution: nothing to set against it. ";
-    if (!costs.frameTimes) note += std::string("1% lows: ") + core::kNoFrameTimes + ".";
+    if (!withheld.empty())
+        note = "Costs " + withheld + ". Raise \"Busy above\" to see them. ";
+    else if (rows.empty())
+        note = "One level at one resolution: nothing to set against it. ";
+    if (withheld.empty() && !costs.frameTimes)
+        note += std::string("1% lows: ") + core::kNoFrameTimes + ".";
     costsNote_->setText(toQt(note));
     costsNote_->setVisible(!note.empty());
 
