@@ -317,6 +317,7 @@ class Command {
     Services& s_;
     StreamDialogs dialogs_;
     std::unique_ptr<platform::SingleInstance> guard_; // held until the command ends
+    std::vector<std::string> compiled_; // the reports this command archived, in order
 
     void say(const std::string& text) {
         s_.err << text << "\n";
@@ -528,7 +529,10 @@ int Command::run(const RunOptions& o) {
     if (o.yes) dialogs_.answers[named(kWarningTitle)] = {core::Answer::Yes, "--yes"};
     if (o.sessions <= 1) return playOnce(o, *game, choices, custom, o.comment);
     // Each session is a start of its own, compiled before the next: what differs
-    // between them is the machine's noise, which compare then shows.
+    // between them is the machine's noise, which compare then shows. The
+    // configuration warning is the same each time: said in full once.
+    dialogs_.sayOnce.insert(named(kWarningTitle));
+    compiled_.clear();
     for (int session = 1; session <= o.sessions; ++session) {
         const std::string which =
             "session " + std::to_string(session) + " of " + std::to_string(o.sessions);
@@ -540,8 +544,16 @@ int Command::run(const RunOptions& o) {
             return status;
         }
     }
-    say("Compare the sessions' reports to see how much this machine varies: framewise-cli "
-        "compare with their names from framewise-cli list.");
+    if (compiled_.size() < 2) {
+        say("Compare the sessions' reports to see how much this machine varies: framewise-cli "
+            "compare with their names from framewise-cli list.");
+        return kOk;
+    }
+    std::string names;
+    for (const auto& path : compiled_)
+        names += " " + std::filesystem::path(core::fsPath(path)).filename().string();
+    say("The sessions' reports:" + names +
+        ".\nCompare them to see how much this machine varies:\n  framewise-cli compare" + names);
     return kOk;
 }
 
@@ -623,6 +635,18 @@ void Command::recordLoad(KeepingLauncher& launcher, const std::string& mainFolde
         "); the report is compiled all the same and says that its load was not measured.");
 }
 
+// The frame times, what measured the report and the load, as report prints them
+// after its table.
+std::string measuredText(const reports::ReportTable& t, const std::string& path,
+                         const reports::BusyLimit& busy) {
+    const auto frames = results::readFrameTimes(path);
+    const auto system = results::readSystemRecord(path);
+    const auto load = system ? results::machineLoad(*system) : std::nullopt;
+    return "\n" + core::printableText(reports::frameTimesText(t, frames)) +
+           "\nMEASURED ON: " + core::printableText(reports::systemSummary(system)) + "\nLOAD: " +
+           (load ? reports::loadText(*load, busy) : std::string(results::kLoadNotMeasured)) + "\n";
+}
+
 // Generate Results, then the report's text on the output.
 core::Outcome Command::compile(const locate::GameFolderHold& hold,
                                const core::GameFolders& folders) {
@@ -635,6 +659,13 @@ core::Outcome Command::compile(const locate::GameFolderHold& hold,
         if (!text.empty() && text.front() == '\n') text.erase(0, 1); // the preview's first line end
         s_.out << text;
         if (!text.empty() && text.back() != '\n') s_.out << '\n';
+        // What was measured beside the averages, as report prints it: read back
+        // from the archive, so it is what report will say of it.
+        if (shownOutcome.resultsloc) {
+            compiled_.push_back(*shownOutcome.resultsloc);
+            if (auto reading = reports::readReport(*shownOutcome.resultsloc); reading.table)
+                s_.out << measuredText(*reading.table, *shownOutcome.resultsloc, {});
+        }
         s_.out.flush();
     }
     if (outcome.outcome == core::Outcome::NothingToCompile)
@@ -678,17 +709,14 @@ int Command::report(const std::string& file, bool csv, bool json, bool costs,
     // What measured it, after the table a reader reads; the frame times beside
     // the averages before it.
     if (!csv && !json) {
-        const auto system = results::readSystemRecord(path);
-        const auto load = system ? results::machineLoad(*system) : std::nullopt;
-        s_.out << "\n" << core::printableText(reports::frameTimesText(t, frames))
-               << "\nMEASURED ON: " << core::printableText(reports::systemSummary(system))
-               << "\nLOAD: "
-               << (load ? reports::loadText(*load, busy) : std::string(results::kLoadNotMeasured))
-               << "\n";
-        if (costs)
+        s_.out << measuredText(t, path, busy);
+        if (costs) {
+            const auto system = results::readSystemRecord(path);
+            const auto load = system ? results::machineLoad(*system) : std::nullopt;
             s_.out << "\n"
                    << core::printableText(reports::detailCostsText(
                           reports::detailCosts(t, frames), load, busy, "--busy-above"));
+        }
     }
     s_.out.flush();
     return kOk;

@@ -203,8 +203,9 @@ bool FrameTimesPanel::chooseSetting(int index) {
             notes << toQt("Run " + std::to_string(run.run) + ": " + core::kLastFramesOnly +
                           " of a longer run");
     }
-    // The lows as the frame times they stand for: a frame slower than the line
-    // is among the slowest 1 % (or 0.1 %) of the run's time.
+    // The setting's lows (the mean of its runs' lows) as the frame times they
+    // stand for: a frame slower than the line took longer than the setting's
+    // low, which does not make it one of its own run's slowest frames.
     std::string lows;
     if (s.figures) {
         // Lows that read alike are one line, so that neither hides the other.
