@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -158,6 +159,29 @@ void expectWorkedReport(const Install& in, const std::string& whole, std::size_t
     for (std::size_t i = 4; i < worked.size(); ++i)
         EXPECT_EQ(report[i], worked[i]) << "line " << i + 1;
     EXPECT_EQ(core::splitLines(readFile(in.archive() / names[0])), report);
+}
+
+// Every size and count a JSON document holds, wherever it stands, is a whole
+// number (or null where nothing was measured): never the text of one. "runs" is
+// a count, or the list of a setting's runs.
+void expectSizesAreNumbers(const nlohmann::json& doc, const std::string& where = "") {
+    static const std::set<std::string> counts{"width",  "height", "runs",     "frames",
+                                              "processors", "baseline", "report", "run",
+                                              "schema", "stutterFrames"};
+    if (doc.is_array()) {
+        for (std::size_t i = 0; i < doc.size(); ++i)
+            expectSizesAreNumbers(doc[i], where + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (!doc.is_object()) return;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        // The system record is carried as the words it was gathered in.
+        if (it.key() == "system") continue;
+        if (counts.count(it.key()) && !(it.key() == "runs" && it->is_array()))
+            EXPECT_TRUE(it->is_number_integer() || it->is_null()) << at << " is " << it->dump();
+        expectSizesAreNumbers(*it, at);
+    }
 }
 
 } // namespace
@@ -850,6 +874,17 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
                                   "640, \"height\": 480, \"figures\": {\"frames\": 345"))
             << json.out;
+        // One type per field in every command's JSON: sizes and counts are numbers.
+        for (const std::string& command :
+             {"report " + reports[0] + " --json", "compare " + reports[0] + " " + reports[0] + " --json",
+              std::string("list --json")}) {
+            SCOPED_TRACE(command);
+            auto printed = in.cli(command);
+            ASSERT_EQ(printed.status, cli::kOk) << printed.err;
+            const auto doc = nlohmann::json::parse(printed.out);
+            EXPECT_EQ(doc["schema"], reports::kReportJsonSchema);
+            expectSizesAreNumbers(doc);
+        }
         // What detail costs, for the average and the 1% low alike.
         // Whatever else this shared machine runs meanwhile: the limit allows every load.
         auto costs = in.cli("report " + reports[0] + " --costs --busy-above 100%");
