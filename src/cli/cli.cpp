@@ -549,9 +549,15 @@ int Command::run(const RunOptions& o) {
             "compare with their names from framewise-cli list.");
         return kOk;
     }
+    // By name when archived, as list gives them; a report kept elsewhere by its path.
+    const std::string archive = results::resultsFolder(s_.resultsHome());
     std::string names;
-    for (const auto& path : compiled_)
-        names += " " + std::filesystem::path(core::fsPath(path)).filename().string();
+    for (const auto& path : compiled_) {
+        const bool archived =
+            path.rfind(archive, 0) == 0 && core::isPlainName(path.substr(archive.size()));
+        const std::string name = archived ? path.substr(archive.size()) : path;
+        names += " " + (name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
+    }
     say("The sessions' reports:" + names +
         ".\nCompare them to see how much this machine varies:\n  framewise-cli compare" + names);
     return kOk;
