@@ -356,6 +356,25 @@ TEST_F(ChartTest, BusyAboveIsThePlayersLimitAndReportsLoadedAlikeUnderItAreJudge
         << notes();
     EXPECT_TRUE(w.findChild<QLabel*>("ChartRule")->text().contains(
         "other programs used at most 60 % of the processors"));
+
+    // The report alone: its costs by the same limit, withheld over it and shown under it.
+    chart::ChartWindow alone({workedPath, laterPath}, dialogs);
+    ASSERT_TRUE(alone.open(laterPath));
+    auto* table = alone.frameTimes()->costTable();
+    auto* note = alone.findChild<QLabel*>("CostNote");
+    EXPECT_TRUE(table->isHidden());
+    EXPECT_TRUE(note->text().startsWith("Costs not worked out: other programs used 1.1 of 2 "
+                                        "processors during the run, over the busy limit (25 % of "
+                                        "the processors)"))
+        << note->text().toStdString();
+    EXPECT_TRUE(alone.findChild<QLabel*>("ChartNotes")->text().contains(
+        "Load: other programs used 1.1 of 2 processors during the run, busy<br>"));
+    alone.findChild<QDoubleSpinBox*>("Busy_Above")->setValue(60);
+    EXPECT_FALSE(table->isHidden());
+    EXPECT_GT(table->rowCount(), 0);
+    EXPECT_FALSE(note->text().contains("not worked out")) << note->text().toStdString();
+    EXPECT_TRUE(alone.findChild<QLabel*>("ChartNotes")->text().contains(
+        "Load: other programs used 1.1 of 2 processors during the run<br>"));
 }
 
 TEST_F(ChartTest, MoreThanEightReportsAreRefused) {
