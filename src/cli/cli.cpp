@@ -309,7 +309,8 @@ class Command {
 
     int run(const RunOptions& o);
     int results(const GameOptions& game);
-    int report(const std::string& file, bool csv, bool json, bool costs);
+    int report(const std::string& file, bool csv, bool json, bool costs,
+               const reports::BusyLimit& busy);
     int compare(const std::vector<std::string>& files, bool csv, bool json,
                 reports::CompareOptions options);
     int list(bool json);
@@ -320,6 +321,7 @@ class Command {
     std::ostream& err_;
     StreamDialogs dialogs_;
     std::unique_ptr<platform::SingleInstance> guard_; // held until the command ends
+    std::vector<std::string> compiled_; // the reports this command archived, in order
 
     void say(const std::string& text) {
         err_ << text << "\n";
@@ -531,7 +533,10 @@ int Command::run(const RunOptions& o) {
     if (o.yes) dialogs_.answers[named(kWarningTitle)] = {core::Answer::Yes, "--yes"};
     if (o.sessions <= 1) return playOnce(o, *game, choices, custom, o.comment);
     // Each session is a start of its own, compiled before the next: what differs
-    // between them is the machine's noise, which compare then shows.
+    // between them is the machine's noise, which compare then shows. The
+    // configuration warning is the same each time: said in full once.
+    dialogs_.sayOnce.insert(named(kWarningTitle));
+    compiled_.clear();
     for (int session = 1; session <= o.sessions; ++session) {
         const std::string which =
             "session " + std::to_string(session) + " of " + std::to_string(o.sessions);
@@ -543,8 +548,22 @@ int Command::run(const RunOptions& o) {
             return status;
         }
     }
-    say("Compare the sessions' reports to see how much this machine varies: framewise-cli "
-        "compare with their names from framewise-cli list.");
+    if (compiled_.size() < 2) {
+        say("Compare the sessions' reports to see how much this machine varies: framewise-cli "
+            "compare with their names from framewise-cli list.");
+        return kOk;
+    }
+    // By name when archived, as list gives them; a report kept elsewhere by its path.
+    const std::string archive = results::resultsFolder(s_.resultsHome());
+    std::string names;
+    for (const auto& path : compiled_) {
+        const bool archived =
+            path.rfind(archive, 0) == 0 && core::isPlainName(path.substr(archive.size()));
+        const std::string name = archived ? path.substr(archive.size()) : path;
+        names += " " + (name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
+    }
+    say("The sessions' reports:" + names +
+        ".\nCompare them to see how much this machine varies:\n  framewise-cli compare" + names);
     return kOk;
 }
 
@@ -632,6 +651,18 @@ void Command::recordLoad(KeepingLauncher& launcher, const std::string& mainFolde
         "); the report is compiled all the same and says that its load was not measured.");
 }
 
+// The frame times, what measured the report and the load, as report prints them
+// after its table.
+std::string measuredText(const reports::ReportTable& t, const std::string& path,
+                         const reports::BusyLimit& busy) {
+    const auto frames = results::readFrameTimes(path);
+    const auto system = results::readSystemRecord(path);
+    const auto load = system ? results::machineLoad(*system) : std::nullopt;
+    return "\n" + core::printableText(reports::frameTimesText(t, frames)) +
+           "\nMEASURED ON: " + core::printableText(reports::systemSummary(system)) + "\nLOAD: " +
+           (load ? reports::loadText(*load, busy) : std::string(results::kLoadNotMeasured)) + "\n";
+}
+
 // Generate Results, then the report's text on the output.
 core::Outcome Command::compile(const locate::GameFolderHold& hold,
                                const core::GameFolders& folders) {
@@ -644,6 +675,13 @@ core::Outcome Command::compile(const locate::GameFolderHold& hold,
         if (!text.empty() && text.front() == '\n') text.erase(0, 1); // the preview's first line end
         s_.out << text;
         if (!text.empty() && text.back() != '\n') s_.out << '\n';
+        // What was measured beside the averages, as report prints it: read back
+        // from the archive, so it is what report will say of it.
+        if (shownOutcome.resultsloc) {
+            compiled_.push_back(*shownOutcome.resultsloc);
+            if (auto reading = reports::readReport(*shownOutcome.resultsloc); reading.table)
+                s_.out << measuredText(*reading.table, *shownOutcome.resultsloc, {});
+        }
         s_.out.flush();
     }
     if (outcome.outcome == core::Outcome::NothingToCompile)
@@ -662,7 +700,8 @@ std::string reportPath(const std::string& file, const std::string& dataFolder) {
     return file;
 }
 
-int Command::report(const std::string& file, bool csv, bool json, bool costs) {
+int Command::report(const std::string& file, bool csv, bool json, bool costs,
+                    const reports::BusyLimit& busy) {
     const std::string path = reportPath(file, s_.resultsHome());
     auto reading = reports::readReport(path);
     if (!reading.table) {
@@ -686,17 +725,14 @@ int Command::report(const std::string& file, bool csv, bool json, bool costs) {
     // What measured it, after the table a reader reads; the frame times beside
     // the averages before it.
     if (!csv && !json) {
-        const auto system = results::readSystemRecord(path);
-        const auto load = system ? results::machineLoad(*system) : std::nullopt;
-        s_.out << "\n" << core::printableText(reports::frameTimesText(t, frames))
-               << "\nMEASURED ON: " << core::printableText(reports::systemSummary(system))
-               << "\nLOAD: "
-               << (load ? results::loadText(*load) : std::string(results::kLoadNotMeasured))
-               << "\n";
-        if (costs)
+        s_.out << measuredText(t, path, busy);
+        if (costs) {
+            const auto system = results::readSystemRecord(path);
+            const auto load = system ? results::machineLoad(*system) : std::nullopt;
             s_.out << "\n"
-                   << core::printableText(
-                          reports::detailCostsText(reports::detailCosts(t, frames)));
+                   << core::printableText(reports::detailCostsText(
+                          reports::detailCosts(t, frames), load, busy, "--busy-above"));
+        }
     }
     s_.out.flush();
     return kOk;
@@ -827,6 +863,25 @@ std::string statusTable(const std::vector<ExitCode>& codes) {
         out += line + text + "\n";
     }
     return out;
+}
+
+// --busy-above of report and compare: checked as it is parsed, so a bad limit
+// stops before any report is read.
+void busyAboveOption(CLI::App* command, std::string& given) {
+    command
+        ->add_option("--busy-above", given,
+                     "the load of other programs over which a report counts as busy and is not "
+                     "judged: processors (\"1.5\") or a share of them (\"60%\"); default " +
+                         reports::busyLimitText(reports::BusyLimit{}))
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return reports::parseBusyLimit(text)
+                           ? std::string()
+                           : "\"" + text +
+                                 "\" is no busy limit: give processors, as 1.5, or a share of "
+                                 "them from 0 to 100 %, as 60%";
+            },
+            "SHARE"));
 }
 
 std::string topLevelFooter() {
@@ -967,6 +1022,8 @@ int run(const std::vector<std::string>& args, Services& s) {
                    "and each resolution against its level's smallest, for the average and the 1% low")
         ->excludes(csvFlag)
         ->excludes(jsonFlag);
+    std::string reportBusy;
+    busyAboveOption(reportCmd, reportBusy);
 
     std::vector<std::string> compareFiles;
     bool compareCsv = false, compareJson = false;
@@ -988,6 +1045,8 @@ int run(const std::vector<std::string>& args, Services& s) {
                      "or slower; a smaller one is within noise")
         ->check(CLI::Range(0.0, 1000.0))
         ->capture_default_str();
+    std::string compareBusy;
+    busyAboveOption(compareCmd, compareBusy);
     auto* compareCsvFlag = compareCmd->add_flag("--csv", compareCsv, "as CSV");
     compareCmd->add_flag("--json", compareJson, "as JSON")->excludes(compareCsvFlag);
 
@@ -1032,7 +1091,13 @@ int run(const std::vector<std::string>& args, Services& s) {
     Command command(s, err);
     if (runCmd->parsed()) return command.run(ro);
     if (resultsCmd->parsed()) return command.results(resultsGame);
-    if (reportCmd->parsed()) return command.report(reportFile, csv, json, costs);
+    // Checked on parsing: what reaches here is a limit.
+    auto limitOf = [](const std::string& given) {
+        return given.empty() ? reports::BusyLimit{} : *reports::parseBusyLimit(given);
+    };
+    if (reportCmd->parsed())
+        return command.report(reportFile, csv, json, costs, limitOf(reportBusy));
+    compareOptions.busy = limitOf(compareBusy);
     if (compareCmd->parsed()) return command.compare(compareFiles, compareCsv, compareJson, compareOptions);
     if (listCmd->parsed()) return command.list(listJson);
     if (watchCmd->parsed()) return watch(watchFolder, s);

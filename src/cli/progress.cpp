@@ -22,12 +22,32 @@ std::string durationText(std::chrono::seconds s) {
     return std::to_string(m) + ":" + twoDigits(sec);
 }
 
+std::optional<double> countdownToGo(const results::DumpProgress& p, double elapsed,
+                                    double sinceLastDump) {
+    sinceLastDump = std::clamp(sinceLastDump, 0.0, elapsed);
+    // Judged on what the last dump showed: the time since then is play of the
+    // next dump, not a slower pace of the dumps before it.
+    const auto atLast = results::secondsToGo(p, elapsed - sinceLastDump);
+    if (!atLast || p.written >= p.total) return atLast;
+    const double toCome = static_cast<double>(p.total - p.written);
+    // A dump late past its share leaves the share of the dumps after it.
+    return std::max(*atLast - sinceLastDump, *atLast * (toCome - 1) / toCome);
+}
+
 std::string progressLine(const results::DumpProgress& p, std::chrono::seconds elapsed) {
+    return progressLine(p, elapsed, std::chrono::seconds(0));
+}
+
+std::string progressLine(const results::DumpProgress& p, std::chrono::seconds elapsed,
+                         std::chrono::seconds sinceLastDump) {
     std::string line = std::to_string(p.written) + "/" + std::to_string(p.total) + " dumps, " +
                        durationText(elapsed) + " elapsed";
     if (p.written >= p.total) return line;
-    const auto rest = results::secondsToGo(p, static_cast<double>(elapsed.count()));
+    const auto rest = countdownToGo(p, static_cast<double>(elapsed.count()),
+                                    static_cast<double>(sinceLastDump.count()));
     if (!rest) return line + ", estimating the rest";
+    // Counted down to nothing while the game still plays: later than estimated.
+    if (*rest < 1) return line + ", the rest is due now";
     return line + ", about " +
            durationText(std::chrono::seconds(static_cast<long long>(*rest))) + " to go";
 }
@@ -68,7 +88,8 @@ WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFo
             const bool changed = first || !(*p == result.last);
             result.last = *p;
             const auto line =
-                progressLine(*p, std::chrono::duration_cast<std::chrono::seconds>(now - start));
+                progressLine(*p, std::chrono::duration_cast<std::chrono::seconds>(now - start),
+                             std::chrono::duration_cast<std::chrono::seconds>(now - lastDump));
             if (options.terminal ? line != shownLine : changed) show(line);
             first = false;
         }

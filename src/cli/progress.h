@@ -7,12 +7,23 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace cli {
 
 // "27/45 dumps, 12:34 elapsed, about 8:10 to go"
 std::string progressLine(const results::DumpProgress& p, std::chrono::seconds elapsed);
+
+// The same while the game plays towards its next dump, sinceLastDump after the
+// last one came: the estimate is made at the last dump and counts down from
+// there, so it never rises between two dumps. A dump that takes longer than
+// its share of the estimate holds it at the time of the dumps after it.
+std::string progressLine(const results::DumpProgress& p, std::chrono::seconds elapsed,
+                         std::chrono::seconds sinceLastDump);
+// That estimate in seconds; nothing before the first dump.
+std::optional<double> countdownToGo(const results::DumpProgress& p, double elapsed,
+                                    double sinceLastDump);
 
 // "8:10", "1:02:03"
 std::string durationText(std::chrono::seconds s);

@@ -75,7 +75,12 @@ core::Answer StreamDialogs::message(const core::Message& m) {
     if (compilesItself)
         replaceAll(text, "you will need to run\r\nframewise-cli results to generate results.",
                    "framewise-cli waits for it\r\nand generates the results.");
-    err_ << plainLines(text) << "\n";
+    const bool again = answered != answers.end() && sayOnce.count(m.title) != 0 &&
+                       !saidOnce_.insert(m.text).second;
+    if (again)
+        err_ << "(the same warning as above)\n";
+    else
+        err_ << plainLines(text) << "\n";
     if (m.buttons == core::Buttons::Ok) {
         err_.flush();
         return core::Answer::Ok;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class StreamDialogs : public core::Dialogs {
     std::optional<std::string> inputAnswer;
     // The command waits for the game and compiles its results itself (run --wait).
     bool compilesItself = false;
+    // Titles of questions an option answers whose text is said the first time
+    // only: a later one with the same text is named, not repeated (run --sessions).
+    std::set<std::string> sayOnce;
 
     core::Answer message(const core::Message& m) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
@@ -42,6 +46,7 @@ class StreamDialogs : public core::Dialogs {
 
   private:
     std::ostream& err_;
+    std::set<std::string> saidOnce_; // the texts of sayOnce's questions already said
 };
 
 // A window's message as the command line says it: where the window tells the

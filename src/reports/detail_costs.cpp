@@ -111,4 +111,22 @@ std::string detailCostsText(const DetailCosts& costs) {
     return out;
 }
 
+std::string costsWithheld(const std::optional<results::MachineLoad>& load, const BusyLimit& busy) {
+    if (!load || !busy.busy(*load)) return {};
+    return "not worked out: other programs used " + loadFigure(*load) +
+           " processors during the run, over the busy limit (" + busyLimitText(busy) +
+           "); its settings say as much about them as about the detail";
+}
+
+std::string detailCostsText(const DetailCosts& costs, const std::optional<results::MachineLoad>& load,
+                            const BusyLimit& busy, const std::string& raiseWith) {
+    const std::string withheld = costsWithheld(load, busy);
+    if (!withheld.empty())
+        return "COST OF DETAIL: " + withheld + ". Give a higher " + raiseWith +
+               " to see them for a machine loaded alike throughout.\n";
+    std::string out = detailCostsText(costs);
+    if (!load) out += std::string("Load: ") + results::kLoadNotMeasured + ": these costs are not known to be of a quiet machine.\n";
+    return out;
+}
+
 } // namespace reports

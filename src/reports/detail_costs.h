@@ -5,6 +5,7 @@
 // ran on the same machine minutes apart, so setting them against each other
 // says what the detail itself costs.
 #include "results/frame_times.h"
+#include "reports/load_rule.h"
 #include "reports/report_reader.h"
 
 #include <optional>
@@ -42,5 +43,16 @@ std::string costSentence(const DetailCost& cost, bool low1);
 
 // The costs as framewise-cli report --costs prints them.
 std::string detailCostsText(const DetailCosts& costs);
+
+// The costs by the comparisons' load rule. A report over the busy limit gets no
+// costs, only why and how to see them (raise the limit with raiseWith); one whose
+// load was not measured gets them with a line saying so.
+std::string detailCostsText(const DetailCosts& costs, const std::optional<results::MachineLoad>& load,
+                            const BusyLimit& busy, const std::string& raiseWith);
+
+// Why a report's costs are not worked out: "not worked out: other programs used
+// 1.4 of 2 processors during the run, over the busy limit (25 % of the processors)";
+// empty when they are.
+std::string costsWithheld(const std::optional<results::MachineLoad>& load, const BusyLimit& busy);
 
 } // namespace reports

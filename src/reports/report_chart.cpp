@@ -326,7 +326,47 @@ std::string extremeText(const ChartBar& bar, bool highest) {
     return bar.runTexts[static_cast<std::size_t>(at - bar.runs.begin())];
 }
 
+// What the load of two reports of a comparison keeps from being judged: either
+// side over the busy limit, or, both under it, loads further apart than kAlikeShare.
+// A report whose load was not measured is neither: it is judged, and said to be unmeasured.
+LoadCheck loadCheck(const ManyComparison& c, std::size_t base, std::size_t other) {
+    LoadCheck check;
+    std::vector<std::string> busy, busyShort;
+    for (std::size_t side : {base, other}) {
+        const auto& r = c.reports[side];
+        if (r.load && c.busy.busy(*r.load)) {
+            busy.push_back(r.label);
+            busyShort.push_back(r.shortLabel);
+        }
+    }
+    check.busy = joined(busy, " and ");
+    check.busyShort = joined(busyShort, ", ");
+    const auto &a = c.reports[base], &b = c.reports[other];
+    if (busy.empty() && a.load && b.load && !loadsAlike(*a.load, *b.load))
+        check.apart = a.label + " " + loadFigure(*a.load) + " and " + b.label + " " +
+                      loadFigure(*b.load);
+    return check;
+}
+
 } // namespace
+
+std::vector<std::string> shortLabels(const std::vector<std::string>& comments) {
+    std::vector<std::string> letters, out;
+    for (std::size_t i = 0; i < comments.size(); ++i)
+        letters.push_back(i < 26 ? std::string(1, static_cast<char>('A' + i))
+                                 : "R" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        const std::string& mine = comments[i];
+        // RUN's own word for no comment names nothing.
+        const bool usable =
+            !mine.empty() && mine != "No Comment" && mine.size() <= kShortLabelMost &&
+            std::count(comments.begin(), comments.end(), mine) == 1 &&
+            std::find(letters.begin(), letters.end(), mine) == letters.end() &&
+            mine.find_first_of("\r\n\t") == std::string::npos;
+        out.push_back(usable ? mine : letters[i]);
+    }
+    return out;
+}
 
 std::vector<std::optional<FrameTimesRecord>> frameTimesOf(const std::vector<std::string>& paths) {
     std::vector<std::optional<FrameTimesRecord>> out;
@@ -382,15 +422,26 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
     for (std::size_t k = 0; k < n; ++k)
         if (!options.baseline.empty() && fileOf(order[k]) == options.baseline) c.baseline = k;
     c.minChange = options.minChange;
+    c.busy = options.busy;
+    std::vector<std::string> comments;
+    for (const auto& t : tables)
+        comments.push_back(t.comment);
+    const auto shortNames = shortLabels(comments);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& t = tables[i];
-        ComparedReport r{fileOf(order[i]), t.startTime, t.comment, t.demo,
-                         t.runs, withoutWeekday(t.startTime) + ", " + t.comment, std::nullopt};
+        ComparedReport r;
+        r.file = fileOf(order[i]);
+        r.startTime = t.startTime;
+        r.comment = t.comment;
+        r.demo = t.demo;
+        r.runs = t.runs;
+        r.label = withoutWeekday(t.startTime) + ", " + t.comment;
         const std::string plain = r.label;
         for (int k = 2; std::any_of(c.reports.begin(), c.reports.end(),
                                     [&](const ComparedReport& o) { return o.label == r.label; });
              ++k)
             r.label = plain + " (" + std::to_string(k) + ")";
+        r.shortLabel = shortNames[i];
         r.system = systems[i];
         if (r.system) r.load = machineLoad(*r.system);
         if (!r.load) c.loadNotMeasured.push_back(r.label);
@@ -502,19 +553,16 @@ ManyComparison compareAll(const std::vector<ReportTable>& givenTables,
                 if (!cell || i == c.baseline) continue;
                 if (base->bar.value != 0)
                     cell->percent = (cell->bar.value - base->bar.value) / base->bar.value * 100.0;
-                std::vector<std::string> busy;
-                for (std::size_t side : {c.baseline, i})
-                    if (c.reports[side].load && c.reports[side].load->busy())
-                        busy.push_back(c.reports[side].label);
-                cell->judgement = judge(base->bar.runs, cell->bar.runs, cell->percent,
-                                        c.minChange, joined(busy, " and "));
+                const LoadCheck load = loadCheck(c, c.baseline, i);
+                cell->judgement =
+                    judge(base->bar.runs, cell->bar.runs, cell->percent, c.minChange, load);
                 // The 1% low by the same rule, on the runs' own 1% lows.
                 if (base->lows && cell->lows && base->lows->low1 && cell->lows->low1) {
                     auto& lows = *cell->lows;
                     if (*base->lows->low1 != 0)
                         lows.percent = (*lows.low1 - *base->lows->low1) / *base->lows->low1 * 100.0;
-                    lows.judgement = judge(base->lows->runs, lows.runs, lows.percent, c.minChange,
-                                           joined(busy, " and "));
+                    lows.judgement =
+                        judge(base->lows->runs, lows.runs, lows.percent, c.minChange, load);
                 }
             }
         }
@@ -561,6 +609,7 @@ std::string comparisonCsv(const ManyComparison& c) {
 
 std::string comparisonJson(const ManyComparison& c) {
     Json out = Json::object();
+    out["schema"] = kReportJsonSchema;
     out["reports"] = Json::array();
     for (const auto& report : c.reports) {
         Json r = Json::object();
@@ -568,18 +617,24 @@ std::string comparisonJson(const ManyComparison& c) {
         r["startTime"] = report.startTime;
         r["comment"] = report.comment;
         r["demo"] = report.demo;
-        r["runs"] = report.runs;
+        r["runs"] = jsonSize(report.runs);
         r["otherProcessors"] =
             jsonValue(report.load ? std::optional(report.load->otherProcessors) : std::nullopt, 2);
-        r["busy"] = report.load ? Json(report.load->busy()) : Json();
+        r["processors"] = report.load ? Json(report.load->processors) : Json();
+        r["busy"] = report.load ? Json(c.busy.busy(*report.load)) : Json();
         r["frameTimes"] = report.frameTimes;
         r["label"] = report.label;
+        r["shortLabel"] = report.shortLabel;
         r["system"] = report.system ? systemObject(*report.system) : Json();
         out["reports"].push_back(std::move(r));
     }
     out["baseline"] = c.baseline + 1;
     out["rule"] = verdictRule(c.minChange);
     out["minChange"] = jsonValue(c.minChange, 2);
+    // The busy limit as given: a share of the processors, or processors.
+    out["busyAbove"] = c.busy.share ? Json::object({{"share", jsonValue(c.busy.amount, 4)}})
+                                    : Json::object({{"processors", jsonValue(c.busy.amount, 4)}});
+    out["alikeShare"] = jsonValue(kAlikeShare, 2);
     out["settings"] = Json::array();
     for (const auto& s : c.settings) {
         const auto x = s.resolution.find('x');
@@ -607,6 +662,7 @@ std::string comparisonJson(const ManyComparison& c) {
                 const auto& j = cell->judgement;
                 result["change"] = jsonValue(cell->percent, 4);
                 result["verdict"] = verdictText(j);
+                result["verdictShort"] = shortVerdictText(j);
                 result["t"] = jsonValue(j.t, 4);
                 result["df"] = jsonValue(j.df, 4);
             }
@@ -621,6 +677,7 @@ std::string comparisonJson(const ManyComparison& c) {
                 if (const auto& j = lows->judgement) {
                     l["change"] = jsonValue(lows->percent, 4);
                     l["verdict"] = verdictText(*j);
+                    l["verdictShort"] = shortVerdictText(*j);
                     l["t"] = jsonValue(j->t, 4);
                     l["df"] = jsonValue(j->df, 4);
                 }
@@ -670,79 +727,99 @@ static std::string betweenReportsText(const ManyComparison& c) {
 
 namespace {
 
+// The widest short label, so that the column of labels lines up.
+std::size_t labelWidth(const ManyComparison& c) {
+    std::size_t w = 6; // "REPORT"
+    for (const auto& r : c.reports)
+        w = std::max(w, r.shortLabel.size());
+    return w;
+}
+
+std::string settingColumns(const ComparedSetting& s, bool first) {
+    if (!first) return std::string(22, ' ');
+    const auto x = s.resolution.find('x');
+    return pad(s.level, 9, false) + pad(s.resolution.substr(0, x), 6, true) +
+           pad(s.resolution.substr(x + 1), 7, true);
+}
+
+std::string trimmed(std::string line) {
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line + "\n";
+}
+
 // The lows beside the average, setting by setting, with the 1% low's verdict;
 // a report without frame times is said once, below.
 std::string lowsText(const ManyComparison& c) {
+    const std::size_t w = labelWidth(c);
     std::string out;
     for (const auto& s : c.settings) {
-        const auto x = s.resolution.find('x');
         bool first = true;
         for (std::size_t r = 0; r < s.cells.size(); ++r) {
             const auto& cell = s.cells[r];
             if (!cell || !cell->lows) continue;
             const auto& lows = *cell->lows;
-            std::string line = first ? pad(s.level, 9, false) +
-                                           pad(s.resolution.substr(0, x), 6, true) +
-                                           pad(s.resolution.substr(x + 1), 7, true)
-                                     : std::string(22, ' ');
+            std::string line = settingColumns(s, first) + "  " + pad(c.reports[r].shortLabel, w, false);
             first = false;
-            line += pad(std::to_string(r + 1), 4, true) + pad(cell->bar.valueText, 9, true) +
-                    pad(lowText(lows.low1), 9, true) + pad(lowText(lows.low01), 10, true) +
+            line += pad(cell->bar.valueText, 9, true) + pad(lowText(lows.low1), 9, true) +
+                    pad(lowText(lows.low01), 10, true) +
                     pad(lows.percent ? formatPercent(*lows.percent) : std::string(), 9, true);
-            if (lows.judgement) line += "  " + verdictText(*lows.judgement);
+            if (lows.judgement) line += "  " + shortVerdictText(*lows.judgement);
             if (lows.lastFramesOnly) line += std::string("  (") + core::kLastFramesOnly + ")";
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            out += line + "\n";
+            out += trimmed(line);
         }
     }
     if (out.empty()) return out;
     return "\nLOWS (fps; the 1% low judged as the average is, on each run's 1% low):\n" +
-           pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) + pad("#", 4, true) +
-           pad("MEAN", 9, true) + pad("1% LOW", 9, true) + pad("0.1% LOW", 10, true) +
-           pad("CHANGE", 9, true) + "  VERDICT\n" + out;
+           pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) + "  " +
+           pad("REPORT", w, false) + pad("MEAN", 9, true) + pad("1% LOW", 9, true) +
+           pad("0.1% LOW", 10, true) + pad("CHANGE", 9, true) + "  VERDICT\n" + out;
+}
+
+// Each report in full under its short label: what the table's names stand for.
+std::string keyText(const ManyComparison& c) {
+    const std::size_t w = labelWidth(c);
+    std::string out = "\nKEY (earliest first; each judged against " +
+                      c.reports[c.baseline].shortLabel + ", the baseline: before \u2192 after):\n";
+    const std::string indent(2 + w + 2, ' ');
+    for (const auto& report : c.reports) {
+        out += "  " + pad(report.shortLabel, w, false) + "  " + report.label + "  (" + report.demo +
+               ", " + std::filesystem::path(report.file).filename().string() + ")\n";
+        out += indent + systemSummary(report.system) + "\n";
+        out += indent +
+               (report.load ? loadText(*report.load, c.busy) : std::string(kLoadNotMeasured)) + "\n";
+    }
+    return out;
 }
 
 } // namespace
 
 std::string comparisonText(const ManyComparison& c) {
-    std::string out = "REPORTS (earliest first; each judged against report " +
-                      std::to_string(c.baseline + 1) + ", the baseline: before \u2192 after):\n";
-    for (std::size_t r = 0; r < c.reports.size(); ++r) {
-        const auto& report = c.reports[r];
-        out += pad(std::to_string(r + 1), 3, true) + "  " + report.label + "  (" + report.demo +
-               ", " + std::filesystem::path(report.file).filename().string() + ")\n";
-        out += "     " + systemSummary(report.system) + "\n";
-        out += "     " + (report.load ? loadText(*report.load) : std::string(kLoadNotMeasured)) + "\n";
-    }
-    out += "\n" + pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) +
-           pad("#", 4, true) + pad("MEAN", 9, true) + pad("MIN", 8, true) + pad("MAX", 8, true) +
-           "  " + pad("SD (SPREAD)", 18, false) + pad("CHANGE", 9, true) + "  VERDICT\n";
+    const std::size_t w = labelWidth(c);
+    std::string out = pad("LEVEL", 9, false) + pad("WIDTH", 6, true) + pad("HEIGHT", 7, true) +
+                      "  " + pad("REPORT", w, false) + pad("MEAN", 9, true) + pad("MIN", 8, true) +
+                      pad("MAX", 8, true) + "  " + pad("SD (SPREAD)", 18, false) +
+                      pad("CHANGE", 9, true) + "  VERDICT\n";
     for (const auto& s : c.settings) {
-        const auto x = s.resolution.find('x');
         bool first = true;
         for (std::size_t r = 0; r < s.cells.size(); ++r) {
             const auto& cell = s.cells[r];
             if (!cell) continue;
             const auto& sp = cell->spread;
-            std::string line = first ? pad(s.level, 9, false) +
-                                           pad(s.resolution.substr(0, x), 6, true) +
-                                           pad(s.resolution.substr(x + 1), 7, true)
-                                     : std::string(22, ' ');
+            std::string line = settingColumns(s, first) + "  " + pad(c.reports[r].shortLabel, w, false);
             first = false;
             const std::string spread =
                 sp.sd ? sdText(sp) + " (" + relativeText(sp) + ")" : kOneRunNoSpread;
-            line += pad(std::to_string(r + 1), 4, true) + pad(cell->bar.valueText, 9, true) +
-                    pad(extremeText(cell->bar, false), 8, true) + pad(extremeText(cell->bar, true), 8, true) + "  " +
-                    pad(spread, 18, false) + pad(changeText(*cell), 9, true);
-            if (r != c.baseline) line += "  " + verdictText(cell->judgement);
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            out += line + "\n";
+            line += pad(cell->bar.valueText, 9, true) + pad(extremeText(cell->bar, false), 8, true) +
+                    pad(extremeText(cell->bar, true), 8, true) + "  " + pad(spread, 18, false) +
+                    pad(changeText(*cell), 9, true);
+            if (r != c.baseline) line += "  " + shortVerdictText(cell->judgement);
+            out += trimmed(line);
         }
     }
     if (c.settings.empty()) out += "(no level and resolution is held by two of the reports)\n";
     out += lowsText(c);
+    out += keyText(c);
     out += betweenReportsText(c);
     for (const auto& p : c.partial)
         out += "Not compared: " + p + "\n";
@@ -752,25 +829,36 @@ std::string comparisonText(const ManyComparison& c) {
         out += "These reports are of different demos: their figures are not comparable.\n";
     for (const auto& d : c.differences)
         out += "Differs: " + d + "\n";
-    for (const auto& label : c.notRecorded)
-        out += "System not recorded: " + label + "\n";
-    for (const auto& label : c.loadNotMeasured)
-        out += std::string("Load not measured: ") + label + " (judged, but not known to be quiet)\n";
-    for (const auto& label : c.noFrameTimes)
-        out += "No frame times: " + label + " (judged on the average alone)\n";
-    out += "\n" + verdictRule(c.minChange) + "\n";
+    // Under the key, the reports by their short labels, one line per note.
+    auto shortly = [&](const std::vector<std::string>& labels) {
+        std::vector<std::string> out;
+        for (const auto& label : labels) {
+            const auto r = std::find_if(c.reports.begin(), c.reports.end(),
+                                        [&](const ComparedReport& x) { return x.label == label; });
+            out.push_back(r == c.reports.end() ? label : r->shortLabel);
+        }
+        return joined(out, ", ");
+    };
+    if (!c.notRecorded.empty()) out += "System not recorded: " + shortly(c.notRecorded) + "\n";
+    if (!c.loadNotMeasured.empty())
+        out += "Load not measured: " + shortly(c.loadNotMeasured) +
+               " (judged, but not known to be quiet)\n";
+    if (!c.noFrameTimes.empty())
+        out += "No frame times: " + shortly(c.noFrameTimes) + " (judged on the average alone)\n";
+    out += "\n" + verdictRule(c.minChange, c.busy) + "\n";
     return out;
 }
 
-std::string verdictRule(double minChange) {
-    char change[32], busy[32];
+std::string verdictRule(double minChange, const BusyLimit& busy) {
+    char change[32], alike[32];
     std::snprintf(change, sizeof change, "%g", minChange);
-    std::snprintf(busy, sizeof busy, "%g", kBusyShare * 100);
+    std::snprintf(alike, sizeof alike, "%g", kAlikeShare * 100);
     return std::string("A change is called faster or slower only when Welch's t-test on the runs "
                        "of both reports finds it at 95 % confidence, it is larger than ") +
-           change + " %, and neither report was measured while other programs used over " + busy +
-           " % of the processors; otherwise it is within noise, or not judged when a side ran "
-           "once or its machine was busy.";
+           change + " %, and other programs used at most " + busyLimitText(busy) +
+           " while each report was measured, no more than " + alike +
+           " % of the processors apart; otherwise it is within noise, or not judged when a side "
+           "ran once, its machine was busy or the loads differed.";
 }
 
 std::string formatPercent(double percent) {

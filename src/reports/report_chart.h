@@ -4,6 +4,7 @@
 // the pairs both reports hold with the change of each average. Kept apart from
 // Qt so that every figure on the chart is tested headless.
 #include "results/frame_times.h"
+#include "reports/load_rule.h"
 #include "reports/report_reader.h"
 #include "reports/stats.h"
 #include "results/system_record.h"
@@ -79,6 +80,10 @@ struct ComparedReport {
     std::string startTime, comment, demo, runs;
     // "<start time without its weekday>, <comment>", numbered when two are alike.
     std::string label;
+    // What a table cell calls it: its comment when no other report has that
+    // comment and it is short, otherwise its place ("A", "B", ...). The key
+    // under the table gives the whole label.
+    std::string shortLabel;
     std::optional<results::SystemRecord> system; // what measured it, when recorded
     std::optional<results::MachineLoad> load;    // how busy the machine was, when measured
     bool frameTimes = false;            // a frame-time record lies beside it
@@ -132,6 +137,7 @@ struct ManyComparison {
     // Labels of the reports without a frame-time record: judged on the average alone.
     std::vector<std::string> noFrameTimes;
     double minChange = kDefaultMinChange; // per cent
+    BusyLimit busy;                       // over it a report is busy and not judged
     bool sameDemo = true;
     // Per report whose header asks for settings it has no whole line for:
     // "<label>: High 1024x768, Custom 640x480" (its benchmark stopped early).
@@ -144,6 +150,8 @@ struct CompareOptions {
     std::string baseline;
     // The smallest change of the averages, in per cent, that is called faster or slower.
     double minChange = kDefaultMinChange;
+    // Other programs' load over which a report is busy, and none of its changes judged.
+    BusyLimit busy;
 };
 
 // tables[i] was read from files[i]; systems[i], when given, is what measured it.
@@ -165,11 +173,17 @@ std::vector<std::optional<results::SystemRecord>> systemsOf(const std::vector<st
 std::string systemSummary(const std::optional<results::SystemRecord>& system);
 
 // The rule the verdicts follow, in one sentence for the window, the guide and
-// the command line, with the smallest change that matters as set.
-std::string verdictRule(double minChange);
+// the command line, with the smallest change that matters and the busy limit as set.
+std::string verdictRule(double minChange, const BusyLimit& busy = {});
+
+// A comparison's short label for a report: the comment when it is not empty,
+// no longer than kShortLabelMost, unlike every other comment and no letter
+// another report could be named by; otherwise "A", "B", ... by place.
+inline constexpr std::size_t kShortLabelMost = 20;
+std::vector<std::string> shortLabels(const std::vector<std::string>& comments);
 
 // One row per report and setting: report, date, comment, level, width, height,
-// run1..n, mean, sd, change, verdict (against the baseline), then the 1% and
+// run1..n, mean, sd, change, verdict (against the baseline, in full), then the 1% and
 // 0.1% lows with the 1% low's change and verdict, empty without frame times. CR LF lines.
 std::string comparisonCsv(const ManyComparison& c);
 std::string comparisonJson(const ManyComparison& c);

@@ -62,13 +62,13 @@ std::string reportJson(const ReportTable& table, const std::optional<SystemRecor
         out["frameTimesNote"] = core::kNoFrameTimes;
         return writeJson(out, reportLayout());
     }
-    // As the command line has printed them: widths and heights as the record's text.
+    // Widths and heights as numbers, as the rows give them.
     out["frameTimes"] = Json::array();
     for (const auto& s : record->settings) {
         Json setting = Json::object();
         setting["level"] = s.level;
-        setting["width"] = s.width;
-        setting["height"] = s.height;
+        setting["width"] = jsonSize(s.width);
+        setting["height"] = jsonSize(s.height);
         setting["figures"] = s.figures ? frameFiguresJson(*s.figures) : Json();
         setting["runs"] = Json::array();
         for (const auto& r : s.runs) {

@@ -21,6 +21,8 @@ results::Json reportObject(const ReportTable& table);
 // A figure or average as the report wrote it (".5", "12.", "050") as a JSON
 // number with its digits.
 results::Json jsonFigure(const std::string& figure);
+// A width, height or count as the number it is; text that is none stays text.
+results::Json jsonSize(const std::string& s);
 // reportObject with "systemRecorded" and "system" after its fields.
 results::Json reportWithSystem(const ReportTable& table, const std::optional<results::SystemRecord>& system);
 // The record's fields as text, in its order, for a report's or comparison's "system".

@@ -289,11 +289,6 @@ bool allDigits(const std::string& s) {
 }
 
 // A width, height or count as a number when it is one, else as the text it is.
-Json jsonSize(const std::string& s) {
-    if (allDigits(s) && s.size() < 10) return static_cast<std::uint64_t>(std::stoul(s));
-    return s;
-}
-
 std::string csvCell(const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string out = "\"";
@@ -390,6 +385,11 @@ std::string twoDigits(int v) {
 }
 
 } // namespace
+
+Json jsonSize(const std::string& s) {
+    if (allDigits(s) && s.size() < 10) return static_cast<std::uint64_t>(std::stoul(s));
+    return s;
+}
 
 std::vector<MissingSetting> missingSettings(const ReportTable& t) {
     std::vector<MissingSetting> out;

@@ -44,7 +44,9 @@ struct ReportTable {
 
 // Version of the JSON layout of reportJson; raised when a field changes meaning
 // or goes away, not when one is added.
-inline constexpr int kReportJsonSchema = 1;
+// 2: sizes and counts are numbers everywhere (frame times' widths and heights,
+// a comparison's runs), and a comparison gives its schema too.
+inline constexpr int kReportJsonSchema = 2;
 
 // The number of runs a whole line of the report holds, when NUMBER OF RUNS: gives one.
 std::optional<std::size_t> runsOf(const ReportTable& table);

@@ -90,6 +90,8 @@ const char* verdictText(Verdict v) {
         return "within noise";
     case Verdict::Busy:
         return "not judged: the machine was busy";
+    case Verdict::LoadsDiffer:
+        return "not judged: the loads differed";
     case Verdict::NotJudged:
         break;
     }
@@ -99,16 +101,46 @@ const char* verdictText(Verdict v) {
 std::string verdictText(const Judgement& j) {
     if (j.verdict == Verdict::Busy && !j.busyDuring.empty())
         return std::string(verdictText(j.verdict)) + " during " + j.busyDuring;
+    if (j.verdict == Verdict::LoadsDiffer && !j.loadsApart.empty())
+        return std::string(verdictText(j.verdict)) + " (" + j.loadsApart + ")";
     return verdictText(j.verdict);
+}
+
+std::string shortVerdictText(const Judgement& j) {
+    switch (j.verdict) {
+    case Verdict::Faster:
+    case Verdict::Slower:
+    case Verdict::WithinNoise:
+        return verdictText(j.verdict);
+    case Verdict::Busy:
+        return j.busyShort.empty() ? std::string("not judged (busy)")
+                                   : "not judged (busy: " + j.busyShort + ")";
+    case Verdict::LoadsDiffer:
+        return "not judged (loads differ)";
+    case Verdict::NotJudged:
+        break;
+    }
+    return "not judged (one run)";
 }
 
 Judgement judge(const std::vector<double>& base, const std::vector<double>& other,
                 std::optional<double> percent, double minChange, const std::string& busyDuring) {
+    return judge(base, other, percent, minChange, LoadCheck{busyDuring, busyDuring, {}});
+}
+
+Judgement judge(const std::vector<double>& base, const std::vector<double>& other,
+                std::optional<double> percent, double minChange, const LoadCheck& load) {
     Judgement j = welch(base, other);
-    // A busy machine is said first: more runs would not mend it.
-    if (!busyDuring.empty()) {
+    // The machine's load is said first: more runs would not mend it.
+    if (!load.busy.empty()) {
         j.verdict = Verdict::Busy;
-        j.busyDuring = busyDuring;
+        j.busyDuring = load.busy;
+        j.busyShort = load.busyShort;
+        return j;
+    }
+    if (!load.apart.empty()) {
+        j.verdict = Verdict::LoadsDiffer;
+        j.loadsApart = load.apart;
         return j;
     }
     if (j.verdict != Verdict::Faster && j.verdict != Verdict::Slower) return j;

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -140,9 +141,16 @@ std::vector<std::string> lf(const std::string& text) {
 
 // The printed report is the archived one, and from its start time on it is the
 // worked example (the run's own name and time stand in lines 3 and 4).
-void expectWorkedReport(const Install& in, const std::string& printed, std::size_t lines = 21) {
+// What it measured besides follows it, as report prints it.
+void expectWorkedReport(const Install& in, const std::string& whole, std::size_t lines = 21) {
     const auto names = in.archived();
     ASSERT_EQ(names.size(), 1u);
+    auto measured = whole.find("\n\nFRAME TIMES:\n");
+    if (measured == std::string::npos) measured = whole.find("\n\n" + std::string(core::kNoFrameTimes));
+    ASSERT_NE(measured, std::string::npos) << whole;
+    EXPECT_NE(whole.find("\nMEASURED ON: ", measured), std::string::npos) << whole;
+    EXPECT_NE(whole.find("\nLOAD: ", measured), std::string::npos) << whole;
+    const std::string printed = whole.substr(0, measured + 1);
     const auto report = lf(printed);
     auto worked = core::splitLines(readFile(kData + kWorked));
     worked.resize(lines);
@@ -151,6 +159,29 @@ void expectWorkedReport(const Install& in, const std::string& printed, std::size
     for (std::size_t i = 4; i < worked.size(); ++i)
         EXPECT_EQ(report[i], worked[i]) << "line " << i + 1;
     EXPECT_EQ(core::splitLines(readFile(in.archive() / names[0])), report);
+}
+
+// Every size and count a JSON document holds, wherever it stands, is a whole
+// number (or null where nothing was measured): never the text of one. "runs" is
+// a count, or the list of a setting's runs.
+void expectSizesAreNumbers(const nlohmann::json& doc, const std::string& where = "") {
+    static const std::set<std::string> counts{"width",  "height", "runs",     "frames",
+                                              "processors", "baseline", "report", "run",
+                                              "schema", "stutterFrames"};
+    if (doc.is_array()) {
+        for (std::size_t i = 0; i < doc.size(); ++i)
+            expectSizesAreNumbers(doc[i], where + "[" + std::to_string(i) + "]");
+        return;
+    }
+    if (!doc.is_object()) return;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        // The system record is carried as the words it was gathered in.
+        if (it.key() == "system") continue;
+        if (counts.count(it.key()) && !(it.key() == "runs" && it->is_array()))
+            EXPECT_TRUE(it->is_number_integer() || it->is_null()) << at << " is " << it->dump();
+        expectSizesAreNumbers(*it, at);
+    }
 }
 
 } // namespace
@@ -505,7 +536,7 @@ TEST(CliCycle, ReportAndListReadTheArchive) {
     EXPECT_EQ(listed.at("notes.txt"),
               nlohmann::ordered_json({{"file", "notes.txt"},
                                       {"error", "expected the title line of a Framewise report"}}));
-    EXPECT_TRUE(has(listJson.out, "{\n  \"schema\": 1,\n  \"reports\": [\n    {\"file\": \""))
+    EXPECT_TRUE(has(listJson.out, "{\n  \"schema\": 2,\n  \"reports\": [\n    {\"file\": \""))
         << listJson.out;
 
     auto csv = in.cli("report " + kWorked + " --csv");
@@ -563,19 +594,18 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
 
     auto text = in.cli("compare " + kWorked + " FRWb_120526_101500.txt");
     EXPECT_EQ(text.status, cli::kOk) << text.err;
-    EXPECT_TRUE(has(text.out, "  2  December 04, 2026  07:30:05 PM, new driver  (bench1, "
+    EXPECT_TRUE(has(text.out, "  new driver  December 04, 2026  07:30:05 PM, new driver  (bench1, "
                               "FRWb_120526_101500.txt)\n"))
         << text.out;
     EXPECT_TRUE(has(text.out,
-                    "Normal      640    480   1    47.73    47.4    48.0  0.31 (0.6 %)\n"
-                    "                         2    52.73    52.0    53.4  0.70 (1.3 %)    "
+                    "Normal      640    480  A             47.73    47.4    48.0  0.31 (0.6 %)\n"
+                    "                        new driver    52.73    52.0    53.4  0.70 (1.3 %)    "
                     "    +10.5 %  faster\n"))
         << text.out;
     EXPECT_TRUE(has(text.out, "  0.0 %  within noise\n")) << text.out;
     EXPECT_TRUE(has(text.out, reports::verdictRule(2.0))) << text.out;
     // Neither report has frame times: said of each, and judged on the average alone.
-    EXPECT_TRUE(has(text.out, "No frame times: December 04, 2026  07:30:05 PM, new driver (judged "
-                              "on the average alone)\n"))
+    EXPECT_TRUE(has(text.out, "No frame times: A, new driver (judged on the average alone)\n"))
         << text.out;
 
     // Given newest first, still read before to after; another baseline is chosen by name.
@@ -583,7 +613,7 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     EXPECT_EQ(reversed.out, text.out);
     auto against = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --baseline FRWb_120526_101500.txt");
     EXPECT_EQ(against.status, cli::kOk) << against.err;
-    EXPECT_TRUE(has(against.out, "Normal      640    480   1    47.73    47.4    48.0  0.31 (0.6 %)"
+    EXPECT_TRUE(has(against.out, "Normal      640    480  A             47.73    47.4    48.0  0.31 (0.6 %)"
                                  "         -9.5 %  slower\n"))
         << against.out;
     auto wide = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --min-change 12");
@@ -607,9 +637,24 @@ TEST(CliCycle, CompareJudgesReportsAgainstTheFirstAndNamesOneItCannotRead) {
     std::vector<std::string> keys;
     for (auto it = compared.begin(); it != compared.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"reports", "baseline", "rule", "minChange",
-                                              "settings", "notCompared", "notRun", "differences",
-                                              "systemNotRecorded", "noFrameTimes"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"schema", "reports", "baseline", "rule", "minChange",
+                                              "busyAbove", "alikeShare", "settings", "notCompared",
+                                              "notRun", "differences", "systemNotRecorded",
+                                              "noFrameTimes"}));
+    EXPECT_EQ(compared["schema"], 2);
+    EXPECT_EQ(compared["reports"][0]["runs"], 3);
+    EXPECT_EQ(compared["reports"][1]["shortLabel"], "new driver");
+    EXPECT_EQ(compared["busyAbove"]["share"], 0.25);
+    // The player's busy limit, as processors or a share; anything else is refused.
+    auto limited = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --json --busy-above 1.5");
+    EXPECT_EQ(limited.status, cli::kOk) << limited.err;
+    EXPECT_EQ(nlohmann::json::parse(limited.out)["busyAbove"]["processors"], 1.5);
+    for (const char* bad : {"lots", "150%", "-1"}) {
+        auto refused = in.cli("compare " + kWorked + " FRWb_120526_101500.txt --busy-above " + bad);
+        EXPECT_EQ(refused.status, cli::kBadOptions) << bad;
+        EXPECT_TRUE(has(refused.err, "is no busy limit")) << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
     const auto& first = compared["settings"][0];
     EXPECT_EQ(first["level"], "Normal");
     EXPECT_EQ(first["width"], 640);
@@ -834,10 +879,22 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         EXPECT_TRUE(has(csv.out, ",345,the whole run\n")) << csv.out;
         auto json = in.cli("report " + reports[0] + " --json");
         EXPECT_TRUE(has(json.out, "\"frameTimes\": [\n    {\"level\": \"Normal\", \"width\": "
-                                  "\"640\", \"height\": \"480\", \"figures\": {\"frames\": 345"))
+                                  "640, \"height\": 480, \"figures\": {\"frames\": 345"))
             << json.out;
+        // One type per field in every command's JSON: sizes and counts are numbers.
+        for (const std::string& command :
+             {"report " + reports[0] + " --json", "compare " + reports[0] + " " + reports[0] + " --json",
+              std::string("list --json")}) {
+            SCOPED_TRACE(command);
+            auto printed = in.cli(command);
+            ASSERT_EQ(printed.status, cli::kOk) << printed.err;
+            const auto doc = nlohmann::json::parse(printed.out);
+            EXPECT_EQ(doc["schema"], reports::kReportJsonSchema);
+            expectSizesAreNumbers(doc);
+        }
         // What detail costs, for the average and the 1% low alike.
-        auto costs = in.cli("report " + reports[0] + " --costs");
+        // Whatever else this shared machine runs meanwhile: the limit allows every load.
+        auto costs = in.cli("report " + reports[0] + " --costs --busy-above 100%");
         EXPECT_EQ(costs.status, cli::kOk) << costs.err;
         EXPECT_TRUE(has(costs.out, "\nCOST OF DETAIL:\nLevels, against the first level run at each "
                                    "resolution:\n  High costs 14 % of Normal's frame rate at "
@@ -851,7 +908,7 @@ TEST(CliCycle, OpenArenaProfileRunsTheSameCycleInTheGamesOwnFilesAndNames) {
         EXPECT_TRUE(has(compared.out, "\nLOWS (fps; the 1% low judged as the average is, on each "
                                       "run's 1% low):\n"))
             << compared.out;
-        EXPECT_TRUE(has(compared.out, "                         2    47.73 ")) << compared.out;
+        EXPECT_TRUE(has(compared.out, "                        B         47.73 ")) << compared.out;
         EXPECT_FALSE(has(compared.out, "No frame times")) << compared.out;
 
         // A home folder the game's command line cannot carry is refused before
@@ -924,7 +981,7 @@ TEST(CliCycle, GenerateResultsRecordsTheSystemBesideTheReportAndTheListLeavesItO
         << olderJson.out;
     auto compared = in.cli("compare " + kWorked + " " + report);
     EXPECT_EQ(compared.status, cli::kOk);
-    EXPECT_TRUE(has(compared.out, "System not recorded: December 04, 2026  07:30:05 PM, No Comment"))
+    EXPECT_TRUE(has(compared.out, "System not recorded: A\n"))
         << compared.out;
 }
 
@@ -1189,9 +1246,17 @@ TEST(CliCycle, ARunBesideAProgramThatKeepsEveryProcessorBusyIsSaidBusyAndNotJudg
     EXPECT_FALSE(has(compared.out, "  faster\n")) << compared.out;
     EXPECT_FALSE(has(compared.out, "  slower\n")) << compared.out;
     EXPECT_FALSE(has(compared.out, "  within noise\n")) << compared.out;
-    EXPECT_TRUE(has(compared.out, "  not judged: the machine was busy during ")) << compared.out;
-    EXPECT_TRUE(has(compared.out, "Load not measured: December 04, 2026  07:30:05 PM, No Comment"))
-        << compared.out;
+    EXPECT_TRUE(has(compared.out, "  not judged (busy: B)\n")) << compared.out;
+    EXPECT_TRUE(has(compared.out, "Load not measured: A (judged")) << compared.out;
+    // run --wait printed the load it measured, as report does.
+    EXPECT_TRUE(has(run.out, " processors during the run, busy\n")) << run.out;
+    // Costs of a busy run are not worked out, unless the player's limit allows its load.
+    auto costs = in.cli("report " + busy + " --costs");
+    EXPECT_TRUE(has(costs.out, "\nCOST OF DETAIL: not worked out: other programs used ")) << costs.out;
+    EXPECT_FALSE(has(costs.out, " costs ")) << costs.out;
+    auto allowed = in.cli("report " + busy + " --costs --busy-above 100%");
+    EXPECT_TRUE(has(allowed.out, "\nCOST OF DETAIL:\nLevels, against the first level run")) << allowed.out;
+    EXPECT_FALSE(has(allowed.out, "during the run, busy\n")) << allowed.out;
 }
 
 // The window closes once RUN has started the game: the watcher it hands the
@@ -1274,6 +1339,23 @@ TEST(CliCycle, SessionsArchiveAReportEachAndCompareShowsTheirSpread) {
     auto names = in.archived();
     ASSERT_EQ(names.size(), 3u);
     std::sort(names.begin(), names.end());
+    auto count = [](const std::string& text, const std::string& words) {
+        std::size_t n = 0;
+        for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1))
+            ++n;
+        return n;
+    };
+    // The warning in full once, then named; the reports named at the end, with
+    // the command that compares them.
+    EXPECT_EQ(count(o.err, "(the same warning as above)\n"), 2u) << o.err;
+    EXPECT_EQ(count(o.err, "(answered Yes by --yes)\n"), 3u) << o.err;
+    const std::string all = " " + names[0] + " " + names[1] + " " + names[2];
+    EXPECT_TRUE(has(o.err, "The sessions' reports:" + all + ".\nCompare them to see how much this "
+                           "machine varies:\n  framewise-cli compare" + all + "\n"))
+        << o.err;
+    // Each session's report is printed with what it measured besides the averages.
+    EXPECT_EQ(count(o.out, "\nLOAD: "), 3u) << o.out;
+    EXPECT_EQ(count(o.out, "\nMEASURED ON: "), 3u) << o.out;
     auto list = in.cli("list");
     for (int s = 1; s <= 3; ++s)
         EXPECT_TRUE(has(list.out, "driver-A, session " + std::to_string(s) + " of 3\n"))

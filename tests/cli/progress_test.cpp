@@ -132,6 +132,48 @@ TEST(ProgressLine, WeighsTheMeasuredPlayTimesOfTheSettingsToCome) {
     }
 }
 
+// While the game plays towards its next dump the estimate counts down from what
+// the last dump showed; it never rises until a new dump comes. It used to rise,
+// since the time spent on the dump in play was taken for a slower pace of all.
+TEST(ProgressLine, TheEstimateNeverRisesBetweenTwoDumps) {
+    struct Case {
+        const char* what;
+        results::DumpProgress p;
+        double atLastDump;
+        double late; // the least the estimate falls to: the dumps after the next
+    };
+    const std::vector<Case> cases{
+        {"measured times: 2 dumps to come of 10 s play and 5 s around",
+         {2, 4, {"FRWb_3.lo", "FRWb_6.lo", "FRWb_3.hi", "FRWb_6.hi"}, {true, true, false, false},
+          {10.0, 20.0, std::nullopt, std::nullopt}},
+         40, 0},
+        {"no measured times: the pace of the dumps", {3, 4}, 381, 0},
+        {"three of four to come at the pace", {1, 4}, 100, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto atDump = results::secondsToGo(c.p, c.atLastDump);
+        ASSERT_TRUE(atDump);
+        EXPECT_EQ(cli::countdownToGo(c.p, c.atLastDump, 0), atDump);
+        double before = *atDump;
+        for (double since = 0; since <= 3 * *atDump; since += 1) {
+            const auto now = cli::countdownToGo(c.p, c.atLastDump + since, since);
+            ASSERT_TRUE(now);
+            EXPECT_LE(*now, before) << since;
+            EXPECT_GE(*now, c.late) << since;
+            before = *now;
+        }
+        // Counted down second by second while the play keeps its share.
+        EXPECT_DOUBLE_EQ(*cli::countdownToGo(c.p, c.atLastDump + 1, 1), *atDump - 1);
+    }
+    // 3 of 4 written after 6:21: 2:07 to go at the pace so far. A minute into the
+    // last dump 1:07 is left; three minutes in, the dump is later than that and
+    // said to be due, where the pace of all would have grown to 3:07.
+    EXPECT_EQ(cli::progressLine({3, 4}, 381s), "3/4 dumps, 6:21 elapsed, about 2:07 to go");
+    EXPECT_EQ(cli::progressLine({3, 4}, 381s + 180s, 180s), "3/4 dumps, 9:21 elapsed, the rest is due now");
+    EXPECT_EQ(cli::progressLine({3, 4}, 381s + 60s, 60s), "3/4 dumps, 7:21 elapsed, about 1:07 to go");
+}
+
 TEST(WaitForGame, ShowsEveryNewDumpUntilTheGameEnds) {
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "plain lines");

@@ -203,12 +203,15 @@ TEST_F(ChartTest, ThreeReportsStandSideBySideLabelledWithTheirVerdictsAndDiffere
         QRegularExpression(QStringLiteral(" style=\"[^\"]*\"")));
     for (const char* said :
          {"<td>Normal 640x480</td><td>47.73</td><td>52.73, +10.5 % faster</td><td>46.0, -3.6 % "
-          "one run: not judged</td>",
+          "not judged (one run)</td>",
           "<td>Normal 1024x768</td><td>35.50</td><td>35.50, 0.0 % within noise</td><td>not "
           "held</td>",
-          "<td>High 1024x768</td><td>30.23</td><td>not held</td><td>31.0, +2.5 % one run: not "
-          "judged</td>",
-          "December 06, 2026  09:00:00 AM, overclock</th>", "These reports are of different demos",
+          "<td>High 1024x768</td><td>30.23</td><td>not held</td><td>31.0, +2.5 % not judged "
+          "(one run)</td>",
+          // Short labels over the columns, the whole label once in the key under the table.
+          "</font> A (baseline)</th>", "</font> new driver</th>", "</font> overclock</th>",
+          "</font> overclock: December 06, 2026  09:00:00 AM, overclock<br>",
+          "These reports are of different demos",
           "Differs: demo: bench1 \u2192 bench1 \u2192 dusk",
           "Differs: number of runs: 3 \u2192 3 \u2192 1",
           "Not compared: High 1024x768: not in December 05, 2026  10:15:00 AM, new driver",
@@ -287,7 +290,7 @@ TEST_F(ChartTest, TheEarlierReportIsTheBaselineUntilThePlayerPicksAnother) {
             ->text()
             .remove(QStringLiteral(" style=\"padding-right: 14px\""));
     };
-    EXPECT_TRUE(notes().contains("No Comment (baseline)</th>")) << notes().toStdString();
+    EXPECT_TRUE(notes().contains("A (baseline)</th>")) << notes().toStdString();
     EXPECT_TRUE(notes().contains("<td>Normal 640x480</td><td>47.73</td><td>52.73, +10.5 % faster"))
         << notes().toStdString();
 
@@ -313,6 +316,65 @@ TEST_F(ChartTest, TheEarlierReportIsTheBaselineUntilThePlayerPicksAnother) {
     EXPECT_TRUE(notes().contains("Load not measured: December 05, 2026  10:15:00 AM, new driver "
                                  "(judged, but not known to be quiet)"))
         << notes().toStdString();
+}
+
+// A desktop whose background work is steady: both reports were measured beside
+// about a processor of other work, alike. Over the default limit neither is
+// judged; under the player's, the change is.
+TEST_F(ChartTest, BusyAboveIsThePlayersLimitAndReportsLoadedAlikeUnderItAreJudged) {
+    auto loaded = [](const std::string& report, const char* other) {
+        const std::string name = std::filesystem::path(report).filename().string();
+        writeFile(report.substr(0, report.size() - 4) + ".system.json",
+                  "{\"report\": \"" + name +
+                      "\", \"renderer\": \"llvmpipe\", \"other programs' CPU\": \"" + other +
+                      "\", \"processors\": \"2\"}");
+    };
+    loaded(workedPath, "0.90");
+    loaded(laterPath, "1.10");
+    chart::ChartWindow w({workedPath, laterPath}, dialogs);
+    ASSERT_TRUE(w.open(workedPath));
+    w.findChild<QListWidget*>("Reports_Compare")->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(w.comparison());
+    auto notes = [&] {
+        return w.findChild<QLabel*>("ChartNotes")
+            ->text()
+            .remove(QStringLiteral(" style=\"padding-right: 14px\""))
+            .toStdString();
+    };
+    EXPECT_NE(notes().find("<td>52.73, +10.5 % not judged (busy: A, new driver)</td>"),
+              std::string::npos)
+        << notes();
+    auto* busy = w.findChild<QDoubleSpinBox*>("Busy_Above");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(busy->value(), 25.0);
+    busy->setValue(60);
+    EXPECT_NE(notes().find("<td>52.73, +10.5 % faster</td>"), std::string::npos) << notes();
+    EXPECT_NE(notes().find("<td>35.50, 0.0 % within noise</td>"), std::string::npos) << notes();
+    EXPECT_NE(notes().find("new driver: December 05, 2026  10:15:00 AM, new driver (other "
+                           "programs used 1.1 of 2 processors during the run)<br>"),
+              std::string::npos)
+        << notes();
+    EXPECT_TRUE(w.findChild<QLabel*>("ChartRule")->text().contains(
+        "other programs used at most 60 % of the processors"));
+
+    // The report alone: its costs by the same limit, withheld over it and shown under it.
+    chart::ChartWindow alone({workedPath, laterPath}, dialogs);
+    ASSERT_TRUE(alone.open(laterPath));
+    auto* table = alone.frameTimes()->costTable();
+    auto* note = alone.findChild<QLabel*>("CostNote");
+    EXPECT_TRUE(table->isHidden());
+    EXPECT_TRUE(note->text().startsWith("Costs not worked out: other programs used 1.1 of 2 "
+                                        "processors during the run, over the busy limit (25 % of "
+                                        "the processors)"))
+        << note->text().toStdString();
+    EXPECT_TRUE(alone.findChild<QLabel*>("ChartNotes")->text().contains(
+        "Load: other programs used 1.1 of 2 processors during the run, busy<br>"));
+    alone.findChild<QDoubleSpinBox*>("Busy_Above")->setValue(60);
+    EXPECT_FALSE(table->isHidden());
+    EXPECT_GT(table->rowCount(), 0);
+    EXPECT_FALSE(note->text().contains("not worked out")) << note->text().toStdString();
+    EXPECT_TRUE(alone.findChild<QLabel*>("ChartNotes")->text().contains(
+        "Load: other programs used 1.1 of 2 processors during the run<br>"));
 }
 
 TEST_F(ChartTest, MoreThanEightReportsAreRefused) {

@@ -23,6 +23,15 @@ ReportTable tableOf(const std::string& bytes, const std::string& name = "FRWb_12
 
 std::string worked() { return readFile(kData + "FRWb_120426_193005.txt"); }
 
+// The reports with these labels as the text's notes name them: by short label.
+std::string shortOf(const ManyComparison& c, const std::vector<std::string>& labels) {
+    std::string out;
+    for (const auto& label : labels)
+        for (const auto& r : c.reports)
+            if (r.label == label) out += (out.empty() ? "" : ", ") + r.shortLabel;
+    return out;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -330,8 +339,9 @@ TEST(ReportChart, ComparisonSaysWhatDiffersBetweenTheRecordedSystems) {
         const std::string text = comparisonText(c);
         for (const auto& d : e.differences)
             EXPECT_NE(text.find("Differs: " + d + "\n"), std::string::npos) << text;
-        for (const auto& label : e.notRecorded)
-            EXPECT_NE(text.find("System not recorded: " + label + "\n"), std::string::npos)
+        if (!e.notRecorded.empty())
+            EXPECT_NE(text.find("System not recorded: " + shortOf(c, e.notRecorded) + "\n"),
+                      std::string::npos)
                 << text;
     }
     // The JSON carries each report's record, or null.
@@ -341,7 +351,7 @@ TEST(ReportChart, ComparisonSaysWhatDiffersBetweenTheRecordedSystems) {
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"label\": \"December 04, 2026  07:30:05 PM, No Comment (2)\", "
-                        "\"system\": null}"),
+                        "\"shortLabel\": \"B\", \"system\": null}"),
               std::string::npos)
         << json;
 }
@@ -399,7 +409,7 @@ TEST(ReportChart, ComparisonReadsBeforeToAfterWhateverOrderTheReportsCameIn) {
     options.baseline = "FRWb_120526_101500.txt";
     const auto c = compareAll({newer, earlier}, {"FRWb_120526_101500.txt", "FRWb_120426_193005.txt"},
                               {}, options);
-    EXPECT_NE(comparisonText(c).find("REPORTS (earliest first; each judged against report 2, the "
+    EXPECT_NE(comparisonText(c).find("KEY (earliest first; each judged against new driver, the "
                                       "baseline: before \u2192 after):\n"),
               std::string::npos)
         << comparisonText(c);
@@ -409,7 +419,7 @@ TEST(ReportChart, ComparisonReadsBeforeToAfterWhateverOrderTheReportsCameIn) {
     EXPECT_NE(comparisonJson(c).find("\"baseline\": 2,"), std::string::npos);
 }
 
-TEST(ReportChart, AReportMeasuredOnABusyMachineIsNeverCalledFasterOrSlower) {
+TEST(ReportChart, TheLoadRuleJudgesOnlyReportsMeasuredUnderTheLimitAndAlike) {
     auto load = [](const char* other, const char* processors) {
         SystemRecord r;
         r.set("renderer", "llvmpipe");
@@ -417,67 +427,181 @@ TEST(ReportChart, AReportMeasuredOnABusyMachineIsNeverCalledFasterOrSlower) {
         r.set(kProcessorsKey, processors);
         return std::optional<SystemRecord>(r);
     };
+    auto limit = [](const char* given) {
+        const auto l = parseBusyLimit(given);
+        EXPECT_TRUE(l) << given;
+        return l.value_or(BusyLimit{});
+    };
+    // Normal 640x480 is 10.5 % faster with about 1 % spread; Normal 1024x768 alike in both.
     const auto earlier = tableOf(worked()), newer = tableOf(later(), "FRWb_120526_101500.txt");
     const std::vector<std::string> files{"FRWb_120426_193005.txt", "FRWb_120526_101500.txt"};
+    const std::string a = "December 04, 2026  07:30:05 PM, No Comment",
+                      b = "December 05, 2026  10:15:00 AM, new driver";
     struct Case {
         const char* what;
         std::vector<std::optional<SystemRecord>> systems;
+        BusyLimit busy;
         Verdict verdict;
-        std::string said;
+        std::string said, cell;
         std::vector<std::string> notMeasured;
     } cases[] = {
-        // 0.2 of 2 processors is 10 %: not over it.
-        {"both quiet", {load("0.05", "2"), load("0.20", "2")}, Verdict::Faster, "faster", {}},
-        {"the later busy", {load("0.05", "2"), load("1.62", "2")}, Verdict::Busy,
-         "not judged: the machine was busy during December 05, 2026  10:15:00 AM, new driver", {}},
-        {"both busy", {load("0.9", "8"), load("1.62", "2")}, Verdict::Busy,
-         "not judged: the machine was busy during December 04, 2026  07:30:05 PM, No Comment and "
-         "December 05, 2026  10:15:00 AM, new driver",
-         {}},
+        {"both quiet", {load("0.05", "2"), load("0.20", "2")}, {}, Verdict::Faster, "faster",
+         "faster", {}},
+        // The default is a quarter of the processors: 0.5 of 2 is not over it, 0.6 of 2 is.
+        {"the later busy", {load("0.45", "2"), load("0.6", "2")}, {}, Verdict::Busy,
+         "not judged: the machine was busy during " + b, "not judged (busy: new driver)", {}},
+        {"both busy", {load("2.1", "8"), load("1.62", "2")}, {}, Verdict::Busy,
+         "not judged: the machine was busy during " + a + " and " + b,
+         "not judged (busy: A, new driver)", {}},
+        // Both loaded alike on an ordinary desktop, under the player's limit.
+        {"loaded alike under a share", {load("0.90", "2"), load("1.10", "2")}, limit("60%"),
+         Verdict::Faster, "faster", "faster", {}},
+        {"loaded alike under processors", {load("0.90", "2"), load("1.10", "2")}, limit("1.2"),
+         Verdict::Faster, "faster", "faster", {}},
+        {"over a limit in processors", {load("0.90", "2"), load("1.25", "2")}, limit("1.2"),
+         Verdict::Busy, "not judged: the machine was busy during " + b,
+         "not judged (busy: new driver)", {}},
+        // Under the limit but 0.5 of 2 apart: the change may be the other programs'.
+        {"loads differ", {load("0.75", "2"), load("1.25", "2")}, limit("70 %"),
+         Verdict::LoadsDiffer,
+         "not judged: the loads differed (" + a + " 0.8 of 2 and " + b + " 1.2 of 2)",
+         "not judged (loads differ)", {}},
+        // A share is of each report's own processors: 4 of 8 and 1 of 2 are both half.
+        {"alike on machines of other sizes", {load("4.0", "8"), load("1.0", "2")}, limit("50%"),
+         Verdict::Faster, "faster", "faster", {}},
         // Not measured is not known busy: judged, and said to be unmeasured.
-        {"one unmeasured", {std::nullopt, load("0.05", "2")}, Verdict::Faster, "faster",
-         {"December 04, 2026  07:30:05 PM, No Comment"}},
-        {"a damaged figure is unmeasured", {load("lots", "2"), load("0.05", "2")},
-         Verdict::Faster, "faster", {"December 04, 2026  07:30:05 PM, No Comment"}},
+        {"one unmeasured", {std::nullopt, load("0.05", "2")}, {}, Verdict::Faster, "faster",
+         "faster", {a}},
+        {"a damaged figure is unmeasured", {load("lots", "2"), load("0.05", "2")}, {},
+         Verdict::Faster, "faster", "faster", {a}},
     };
     for (const auto& e : cases) {
         SCOPED_TRACE(e.what);
-        const auto c = compareAll({earlier, newer}, files, e.systems);
+        CompareOptions options;
+        options.busy = e.busy;
+        const auto c = compareAll({earlier, newer}, files, e.systems, options);
         const auto& cell = c.settings.at(0).cells[1];
         EXPECT_EQ(cell->judgement.verdict, e.verdict);
         EXPECT_EQ(verdictText(cell->judgement), e.said);
+        EXPECT_EQ(shortVerdictText(cell->judgement), e.cell);
         EXPECT_EQ(c.loadNotMeasured, e.notMeasured);
-        // Equal figures stay within noise only on a quiet machine.
+        // Equal figures are within noise only when the load lets them be judged.
+        const bool judged = e.verdict == Verdict::Faster;
         EXPECT_EQ(c.settings.at(1).cells[1]->judgement.verdict,
-                  e.verdict == Verdict::Busy ? Verdict::Busy : Verdict::WithinNoise);
+                  judged ? Verdict::WithinNoise : e.verdict);
         const std::string text = comparisonText(c);
-        EXPECT_NE(text.find("  " + e.said + "\n"), std::string::npos) << text;
-        for (const auto& label : e.notMeasured)
-            EXPECT_NE(text.find("Load not measured: " + label +
+        EXPECT_NE(text.find("  " + e.cell + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(verdictRule(kDefaultMinChange, e.busy)), std::string::npos) << text;
+        if (!e.notMeasured.empty())
+            EXPECT_NE(text.find("Load not measured: " + shortOf(c, e.notMeasured) +
                                 " (judged, but not known to be quiet)\n"),
                       std::string::npos)
                 << text;
+        // The CSV and JSON keep the verdict in full.
+        EXPECT_NE(comparisonCsv(c).find(e.said), std::string::npos) << comparisonCsv(c);
+        const auto json = nlohmann::json::parse(comparisonJson(c));
+        EXPECT_EQ(json["settings"][0]["results"][1]["verdict"], e.said);
+        EXPECT_EQ(json["settings"][0]["results"][1]["verdictShort"], e.cell);
     }
     const auto busy = compareAll({earlier, newer}, files, {load("0.05", "2"), load("1.62", "2")});
-    EXPECT_NE(comparisonText(busy).find("     other programs used 1.6 of 2 processors during the "
-                                        "run, busy\n"),
-              std::string::npos);
-    EXPECT_NE(comparisonText(busy).find("     other programs used 0.1 of 2 processors during the "
-                                        "run\n"),
-              std::string::npos);
-    EXPECT_NE(comparisonCsv(busy).find(",\"not judged: the machine was busy during December 05, "
-                                       "2026  10:15:00 AM, new driver\",,,,\r\n"),
+    const std::string text = comparisonText(busy);
+    EXPECT_NE(text.find("\n              other programs used 1.6 of 2 processors during the "
+                        "run, busy\n"),
               std::string::npos)
-        << comparisonCsv(busy);
-    EXPECT_NE(comparisonJson(busy).find("\"otherProcessors\": 1.62, \"busy\": true"),
+        << text;
+    EXPECT_NE(text.find("\n              other programs used 0.1 of 2 processors during the run\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(comparisonJson(busy).find("\"otherProcessors\": 1.62, \"processors\": 2, \"busy\": true"),
               std::string::npos);
-    // The rule as said, with the player's minimum.
+    // The rule as said, with the player's minimum and limit.
     EXPECT_EQ(verdictRule(2),
               "A change is called faster or slower only when Welch's t-test on the runs of both "
-              "reports finds it at 95 % confidence, it is larger than 2 %, and neither report "
-              "was measured while other programs used over 10 % of the processors; otherwise it "
-              "is within noise, or not judged when a side ran once or its machine was busy.");
+              "reports finds it at 95 % confidence, it is larger than 2 %, and other programs "
+              "used at most 25 % of the processors while each report was measured, no more than "
+              "10 % of the processors apart; otherwise it is within noise, or not judged when a "
+              "side ran once, its machine was busy or the loads differed.");
     EXPECT_NE(verdictRule(2.5).find("larger than 2.5 %"), std::string::npos);
+    EXPECT_NE(verdictRule(2, limit("1.5")).find("used at most 1.5 processors while"),
+              std::string::npos);
+    // Limits as the player types them; anything else is refused, never guessed.
+    struct Given {
+        const char* text;
+        std::optional<double> amount;
+        bool share;
+        const char* said;
+    } given[] = {
+        {"60%", 0.6, true, "60 % of the processors"},
+        {"12.5 %", 0.125, true, "12.5 % of the processors"},
+        {"0%", 0.0, true, "0 % of the processors"},
+        {"1.5", 1.5, false, "1.5 processors"},
+        {"1", 1.0, false, "1 processor"},
+        {"101%", std::nullopt, false, ""},
+        {"-1", std::nullopt, false, ""},
+        {"1e2", std::nullopt, false, ""},
+        {"half", std::nullopt, false, ""},
+        {"", std::nullopt, false, ""},
+        {"%", std::nullopt, false, ""},
+    };
+    for (const auto& g : given) {
+        SCOPED_TRACE(g.text);
+        const auto l = parseBusyLimit(g.text);
+        ASSERT_EQ(l.has_value(), g.amount.has_value());
+        if (!l) continue;
+        EXPECT_DOUBLE_EQ(l->amount, *g.amount);
+        EXPECT_EQ(l->share, g.share);
+        EXPECT_EQ(busyLimitText(*l), g.said);
+    }
+}
+
+// Three reports compared: each cell holds a change and a word or two, the
+// reports named by short labels, their dates and comments once in the key.
+TEST(ReportChart, ComparisonTextNamesReportsShortlyWithAKeyUnderTheTable) {
+    auto session = [](const char* comment, const char* time, const char* name) {
+        std::string t = replaced(worked(), "COMMENT:  No Comment", std::string("COMMENT:  ") + comment);
+        return tableOf(replaced(t, "START TIME:  Friday, December 04, 2026  07:30:05 PM",
+                                std::string("START TIME:  ") + time),
+                       name);
+    };
+    const auto c = compareAll(
+        {session("session 1 of 3", "Friday, December 04, 2026  07:30:05 PM", "FRWb_120426_193005.txt"),
+         session("session 2 of 3", "Friday, December 04, 2026  07:40:05 PM", "FRWb_120426_194005.txt"),
+         session("session 3 of 3", "Friday, December 04, 2026  07:50:05 PM", "FRWb_120426_195005.txt")},
+        {"FRWb_120426_193005.txt", "FRWb_120426_194005.txt", "FRWb_120426_195005.txt"});
+    const std::string text = comparisonText(c);
+    const auto key = text.find("\nKEY (earliest first; each judged against session 1 of 3, the "
+                               "baseline: before \u2192 after):\n");
+    ASSERT_NE(key, std::string::npos) << text;
+    EXPECT_NE(text.find("Normal      640    480  session 1 of 3    47.73    47.4    48.0  0.31 (0.6 %)\n"
+                        "                        session 2 of 3    47.73    47.4    48.0  0.31 (0.6 %)"
+                        "          0.0 %  within noise\n"),
+              std::string::npos)
+        << text;
+    // Each date once, in the key under the table.
+    for (const char* date : {"December 04, 2026  07:30:05 PM", "December 04, 2026  07:40:05 PM"}) {
+        EXPECT_GT(text.find(date), key) << date;
+        EXPECT_EQ(text.find(date), text.rfind(date)) << date;
+    }
+    EXPECT_NE(text.find("  session 2 of 3  December 04, 2026  07:40:05 PM, session 2 of 3  (bench1, "
+                        "FRWb_120426_194005.txt)\n"),
+              std::string::npos)
+        << text;
+
+    // Short labels: a comment when it is short, unique and no other's letter; else the place.
+    struct Case {
+        const char* what;
+        std::vector<std::string> comments, labels;
+    } cases[] = {
+        {"unique comments", {"old driver", "new driver"}, {"old driver", "new driver"}},
+        {"the same comment", {"vsync", "vsync", "fast"}, {"A", "B", "fast"}},
+        {"RUN's word for none", {"No Comment", "new"}, {"A", "new"}},
+        {"empty and too long", {"", "a comment of more than twenty bytes"}, {"A", "B"}},
+        {"a comment that is another's letter", {"B", "x"}, {"A", "x"}},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(shortLabels(e.comments), e.labels);
+    }
 }
 
 // The averages' spread from report to report: of sessions played with the same
@@ -578,9 +702,9 @@ TEST(ReportChart, ComparisonJudgesTheOnePercentLowAsItJudgesTheAverage) {
                               {lowsRecord(files[0], base), lowsRecord(files[1], {20, 21, 19})});
     const std::string text = comparisonText(c);
     EXPECT_NE(text.find("LOWS (fps; the 1% low judged as the average is, on each run's 1% low):\n"
-                        "LEVEL     WIDTH HEIGHT   #     MEAN   1% LOW  0.1% LOW   CHANGE  VERDICT\n"
-                        "Normal      640    480   1    47.73     30.0      20.0\n"
-                        "                         2    52.73     20.0      10.0  -33.3 %  slower\n"),
+                        "LEVEL     WIDTH HEIGHT  REPORT         MEAN   1% LOW  0.1% LOW   CHANGE  VERDICT\n"
+                        "Normal      640    480  A             47.73     30.0      20.0\n"
+                        "                        new driver    52.73     20.0      10.0  -33.3 %  slower\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("No frame times"), std::string::npos);
@@ -595,7 +719,7 @@ TEST(ReportChart, ComparisonJudgesTheOnePercentLowAsItJudgesTheAverage) {
     const std::string json = comparisonJson(c);
     EXPECT_NE(json.find("\"lows\": {\"low1\": 20.00, \"low01\": 10.00, \"runLow1\": [20.00, 21.00, "
                         "19.00], \"lastFramesOnly\": false, \"change\": -33.3333, \"verdict\": "
-                        "\"slower\", \"t\": "),
+                        "\"slower\", \"verdictShort\": \"slower\", \"t\": "),
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"noFrameTimes\": []"), std::string::npos);
@@ -616,7 +740,7 @@ TEST(ReportChart, AReportWithoutFrameTimesIsJudgedOnTheAverageAloneAndSaysSo) {
         // The side that has lows shows them; no verdict is made of one side.
         EXPECT_FALSE(cell->lows && cell->lows->judgement);
         const std::string text = comparisonText(c);
-        EXPECT_NE(text.find("No frame times: " + without + " (judged on the average alone)\n"),
+        EXPECT_NE(text.find("No frame times: " + shortOf(c, {without}) + " (judged on the average alone)\n"),
                   std::string::npos)
             << text;
         EXPECT_EQ(nlohmann::json::parse(comparisonJson(c))["noFrameTimes"],

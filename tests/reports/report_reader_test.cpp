@@ -338,7 +338,7 @@ TEST(ReportTableFormats, CsvAndJsonCarryTheReportsFigures) {
     EXPECT_EQ(
         reportJson(t),
         "{\n"
-        "  \"schema\": 1,\n"
+        "  \"schema\": 2,\n"
         "  \"file\": \"FRWb_120426_193005.txt\",\n"
         "  \"startTime\": \"Friday, December 04, 2026  07:30:05 PM\",\n"
         "  \"startTimeIso\": \"2026-12-04T19:30:05\",\n"

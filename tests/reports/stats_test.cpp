@@ -192,6 +192,21 @@ TEST(Stats, TheVerdictRuleCallsAChangeOnlyWhenItIsFoundLargeAndMeasuredOnAQuietM
             EXPECT_NEAR(*j.df, *c.df, 1e-5);
         }
     }
+    // Loads too far apart hold a clear change back as a busy side does, Welch's figures kept;
+    // a busy side is said before loads that differ.
+    const std::vector<double> base{99, 100, 101}, other{109, 110, 111};
+    const auto apart = judge(base, other, 10.0, kDefaultMinChange, LoadCheck{"", "", "A 0.1 of 2 and B 0.9 of 2"});
+    EXPECT_EQ(apart.verdict, Verdict::LoadsDiffer);
+    EXPECT_EQ(verdictText(apart), "not judged: the loads differed (A 0.1 of 2 and B 0.9 of 2)");
+    EXPECT_EQ(shortVerdictText(apart), "not judged (loads differ)");
+    ASSERT_TRUE(apart.t);
+    EXPECT_NEAR(*apart.t, 12.247449, 1e-5);
+    const auto busy = judge(base, other, 10.0, kDefaultMinChange, LoadCheck{"the later report", "B", "x"});
+    EXPECT_EQ(busy.verdict, Verdict::Busy);
+    EXPECT_EQ(verdictText(busy), "not judged: the machine was busy during the later report");
+    EXPECT_EQ(shortVerdictText(busy), "not judged (busy: B)");
+    EXPECT_EQ(shortVerdictText(judge({100}, other, 10.0, kDefaultMinChange, LoadCheck{})),
+              "not judged (one run)");
     // The minimum is the player's: at 0.5 % the 1 % change is called.
     EXPECT_EQ(judge({100.0, 100.1, 99.9}, {101.0, 101.1, 100.9}, 1.0, 0.5, "").verdict,
               Verdict::Faster);

@@ -130,16 +130,19 @@ int widestLine(const QFont& font, const QStringList& texts) {
 }
 
 
-// The legend of a comparison and what it found: each report's colour and label
-// over its column, and per setting its average and, against the first, the
-// change and verdict. Never cut short, as the chart's own legend would be.
+// The legend of a comparison and what it found: each report's colour and short
+// label over its column, and per setting its average and, against the
+// baseline, the change and a short verdict; the key under it names each report
+// in full. Never cut short, as the chart's own legend would be.
 QString verdictTable(const reports::ManyComparison& c) {
+    auto swatch = [&](std::size_t r) {
+        return "<font color=\"" + seriesColour(r, c.baseline).name() + "\">&#9632;</font> ";
+    };
     // Each cell keeps a gap after it, so that "Maximum 1024x768" never runs into its figure.
     QString html = "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th></th>";
     for (std::size_t r = 0; r < c.reports.size(); ++r)
-        html += "<th align=\"left\" style=\"padding-right: 14px\"><font color=\"" +
-                seriesColour(r, c.baseline).name() +
-                "\">&#9632;</font> " + toQt(c.reports[r].label).toHtmlEscaped() +
+        html += "<th align=\"left\" style=\"padding-right: 14px\">" + swatch(r) +
+                toQt(c.reports[r].shortLabel).toHtmlEscaped() +
                 (r == c.baseline ? " (baseline)" : "") + "</th>";
     html += "</tr>";
     for (const auto& s : c.settings) {
@@ -152,7 +155,7 @@ QString verdictTable(const reports::ManyComparison& c) {
                 text = cell->bar.valueText;
                 if (cell->percent)
                     text += ", " + reports::formatPercent(*cell->percent) + " " +
-                            reports::verdictText(cell->judgement);
+                            reports::shortVerdictText(cell->judgement);
             }
             QString shown = toQt(text).toHtmlEscaped();
             // The 1% low under the average, judged by the same rule.
@@ -163,14 +166,22 @@ QString verdictTable(const reports::ManyComparison& c) {
                 if (cell->lows->judgement)
                     line += ", " + (cell->lows->percent ? reports::formatPercent(*cell->lows->percent) + " "
                                                         : std::string()) +
-                            reports::verdictText(*cell->lows->judgement);
+                            reports::shortVerdictText(*cell->lows->judgement);
                 shown += "<br>" + toQt(line).toHtmlEscaped();
             }
             html += "<td style=\"padding-right: 14px\">" + shown + "</td>";
         }
         html += "</tr>";
     }
-    return html + "</table>";
+    html += "</table>";
+    // The key: what each short label stands for, with its load by the limit set.
+    for (std::size_t r = 0; r < c.reports.size(); ++r) {
+        const auto& report = c.reports[r];
+        std::string line = report.shortLabel + ": " + report.label;
+        if (report.load) line += " (" + reports::loadText(*report.load, c.busy) + ")";
+        html += swatch(r) + toQt(line).toHtmlEscaped() + "<br>";
+    }
+    return html;
 }
 
 } // namespace
@@ -233,6 +244,21 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
     minLabel->setBuddy(minChangeBox_);
     chooser->addWidget(minLabel);
     chooser->addWidget(minChangeBox_);
+    auto* busyLabel = new QLabel("Busy above (other programs' share of the processors; a busy "
+                                 "report is not judged):",
+                                 this);
+    busyLabel->setWordWrap(true);
+    busyBox_ = new QDoubleSpinBox(this);
+    busyBox_->setObjectName("Busy_Above");
+    busyBox_->setAccessibleName("Busy above");
+    busyBox_->setRange(0, 100);
+    busyBox_->setDecimals(0);
+    busyBox_->setSingleStep(5);
+    busyBox_->setSuffix(" %");
+    busyBox_->setValue(busy_.amount * 100);
+    busyLabel->setBuddy(busyBox_);
+    chooser->addWidget(busyLabel);
+    chooser->addWidget(busyBox_);
     body->addLayout(chooser);
 
     area_ = new QWidget(this);
@@ -291,6 +317,8 @@ ChartWindow::ChartWindow(std::vector<std::string> archive, core::Dialogs& dialog
             [this](QListWidgetItem* item) { choiceChanged(item); });
     connect(minChangeBox_, &QDoubleSpinBox::valueChanged, this,
             [this](double value) { setMinChange(value); });
+    connect(busyBox_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { setBusyAbove(value); });
     connect(baselineBox_, &QComboBox::activated, this, [this](int index) {
         chooseBaseline(fromQt(baselineBox_->itemData(index).toString()));
     });
@@ -309,7 +337,7 @@ bool ChartWindow::open(const std::string& path) {
     path_ = path;
     table_ = *reading.table;
     model_ = reports::chartOf(table_);
-    frames_->showReport(table_, results::readFrameTimes(path));
+    showFrameTimes();
     compared_.clear();
     comparison_.reset();
     baseline_.clear();
@@ -371,6 +399,7 @@ bool ChartWindow::compareWithMany(const std::vector<std::string>& paths) {
         reports::CompareOptions options;
         options.baseline = baseline_;
         options.minChange = minChange_;
+        options.busy = busy_;
         comparison_ = reports::compareAll(tables, files, reports::systemsOf(files), options,
                                           reports::frameTimesOf(files));
     }
@@ -395,6 +424,25 @@ void ChartWindow::setMinChange(double percent) {
     minChange_ = percent;
     if (minChangeBox_->value() != percent) minChangeBox_->setValue(percent);
     if (comparison_) compareWithMany(compared_);
+}
+
+void ChartWindow::setBusyAbove(double percent) {
+    const reports::BusyLimit limit{percent / 100, true};
+    if (limit.amount == busy_.amount && busy_.share) return;
+    busy_ = limit;
+    if (busyBox_->value() != percent) busyBox_->setValue(percent);
+    if (comparison_) {
+        compareWithMany(compared_);
+    } else if (!path_.empty()) {
+        showFrameTimes();
+        draw();
+    }
+}
+
+void ChartWindow::showFrameTimes() {
+    const auto system = results::readSystemRecord(path_);
+    frames_->showReport(table_, results::readFrameTimes(path_),
+                        system ? results::machineLoad(*system) : std::nullopt, busy_);
 }
 
 void ChartWindow::showBaseline() {
@@ -447,7 +495,7 @@ void ChartWindow::draw() {
         const auto system = results::readSystemRecord(path_);
         notes += toQt("Measured on: " + reports::systemSummary(system)).toHtmlEscaped() + "<br>";
         const auto load = system ? results::machineLoad(*system) : std::nullopt;
-        notes += toQt("Load: " + (load ? results::loadText(*load)
+        notes += toQt("Load: " + (load ? reports::loadText(*load, busy_)
                                        : std::string(results::kLoadNotMeasured)))
                      .toHtmlEscaped() +
                  "<br>";
@@ -491,9 +539,6 @@ void ChartWindow::draw() {
             notes += toQt("Did not run in " + r).toHtmlEscaped() + "<br>";
         if (c.settings.empty())
             notes += "The reports hold no detail level and resolution in common.<br>";
-        for (const auto& r : c.reports)
-            if (r.load)
-                notes += toQt(r.label + ": " + results::loadText(*r.load)).toHtmlEscaped() + "<br>";
         if (c.noFrameTimes.size() == c.reports.size())
             notes += "Frame times: not recorded by these reports; judged on the average alone.<br>";
         else
@@ -505,7 +550,7 @@ void ChartWindow::draw() {
             notes += toQt("Load not measured: " + label + " (judged, but not known to be quiet)")
                          .toHtmlEscaped() +
                      "<br>";
-        rule_->setText(QString(kErrorBars) + " " + toQt(reports::verdictRule(c.minChange)));
+        rule_->setText(QString(kErrorBars) + " " + toQt(reports::verdictRule(c.minChange, c.busy)));
     }
     notes_->setText(notes);
     notes_->setVisible(!notes.isEmpty());

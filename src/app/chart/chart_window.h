@@ -44,6 +44,9 @@ class ChartWindow : public QWidget {
     bool chooseBaseline(const std::string& path);
     // The smallest change that matters, in per cent (the Smallest change box).
     void setMinChange(double percent);
+    // Other programs' load, in per cent of the processors, over which a report
+    // is busy and not judged (the Busy above box).
+    void setBusyAbove(double percent);
 
     // The save buttons: the chart as PNG, the report's table as CSV.
     bool savePng();
@@ -71,6 +74,7 @@ class ChartWindow : public QWidget {
     void choiceChanged(QListWidgetItem* item);
     void showTicks(); // the chooser's ticks as compared_ holds them
     void showBaseline(); // the Baseline box as the comparison has it
+    void showFrameTimes(); // the costs and frame times of the report shown, by the busy limit
     bool saveBytes(const std::string& what, const std::string& filter, const std::string& suggested,
                    const std::function<bool(const std::string& tmp, std::string& why)>& write);
 
@@ -92,6 +96,8 @@ class ChartWindow : public QWidget {
     QComboBox* baselineBox_ = nullptr;
     QDoubleSpinBox* minChangeBox_ = nullptr;
     double minChange_ = reports::kDefaultMinChange;
+    QDoubleSpinBox* busyBox_ = nullptr;
+    reports::BusyLimit busy_; // a share of the processors, as the box sets it
     QLabel* rule_ = nullptr;
     FrameTimesPanel* frames_ = nullptr;
     QPushButton* framesPng_ = nullptr;

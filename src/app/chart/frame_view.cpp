@@ -107,13 +107,17 @@ FrameTimesPanel::FrameTimesPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameTimesPanel::showReport(const reports::ReportTable& table,
-                                 const std::optional<results::FrameTimesRecord>& record) {
+                                 const std::optional<results::FrameTimesRecord>& record,
+                                 const std::optional<results::MachineLoad>& load,
+                                 const reports::BusyLimit& busy) {
     record_ = record;
     const auto costs = reports::detailCosts(table, record);
+    const std::string withheld = reports::costsWithheld(load, busy);
     std::vector<const reports::DetailCost*> rows;
-    for (const auto* list : {&costs.levels, &costs.resolutions})
-        for (const auto& c : *list)
-            rows.push_back(&c);
+    if (withheld.empty())
+        for (const auto* list : {&costs.levels, &costs.resolutions})
+            for (const auto& c : *list)
+                rows.push_back(&c);
     costs_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& c = *rows[i];
@@ -129,8 +133,12 @@ void FrameTimesPanel::showReport(const reports::ReportTable& table,
     costs_->setFixedHeight(height);
     costs_->setVisible(!rows.empty());
     std::string note;
-    if (rows.empty()) note = "One level at one resolution: nothing to set against it. ";
-    if (!costs.frameTimes) note += std::string("1% lows: ") + core::kNoFrameTimes + ".";
+    if (!withheld.empty())
+        note = "Costs " + withheld + ". Raise \"Busy above\" to see them. ";
+    else if (rows.empty())
+        note = "One level at one resolution: nothing to set against it. ";
+    if (withheld.empty() && !costs.frameTimes)
+        note += std::string("1% lows: ") + core::kNoFrameTimes + ".";
     costsNote_->setText(toQt(note));
     costsNote_->setVisible(!note.empty());
 
@@ -195,8 +203,9 @@ bool FrameTimesPanel::chooseSetting(int index) {
             notes << toQt("Run " + std::to_string(run.run) + ": " + core::kLastFramesOnly +
                           " of a longer run");
     }
-    // The lows as the frame times they stand for: a frame slower than the line
-    // is among the slowest 1 % (or 0.1 %) of the run's time.
+    // The setting's lows (the mean of its runs' lows) as the frame times they
+    // stand for: a frame slower than the line took longer than the setting's
+    // low, which does not make it one of its own run's slowest frames.
     std::string lows;
     if (s.figures) {
         // Lows that read alike are one line, so that neither hides the other.

@@ -22,8 +22,11 @@ class FrameTimesPanel : public QWidget {
   public:
     explicit FrameTimesPanel(QWidget* parent = nullptr);
 
+    // The costs are withheld, and why said, when the report's load is over the busy limit.
     void showReport(const reports::ReportTable& table,
-                    const std::optional<results::FrameTimesRecord>& record);
+                    const std::optional<results::FrameTimesRecord>& record,
+                    const std::optional<results::MachineLoad>& load = std::nullopt,
+                    const reports::BusyLimit& busy = {});
     // Draws the frame times of the setting at index in the chooser; false when
     // there is none.
     bool chooseSetting(int index);
