@@ -11,8 +11,11 @@ using namespace results;
 
 Json systemObject(const SystemRecord& record) {
     Json out = Json::object();
+    // A load figure the text calls "not measured" is no figure here either: one
+    // reading of the record for both.
+    const bool loadMeasured = machineLoad(record).has_value();
     for (const auto& [name, value] : record.fields)
-        out[name] = value;
+        if (loadMeasured || name != kOtherCpuKey) out[name] = value;
     return out;
 }
 

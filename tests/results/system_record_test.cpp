@@ -185,6 +185,17 @@ TEST(SystemRecord, ReportJsonCarriesTheRecordOrSaysThereIsNone) {
                       "(LLVM 15.0.6, 256 bits)\", \"comment\": \"caf\\u00e9\"}\n}\n");
     EXPECT_EQ(reportJson(*reading.table, std::nullopt),
               table + ",\n  \"systemRecorded\": false,\n  \"system\": null\n}\n");
+    // A record edited by hand past any real load: not measured in the JSON as in the text.
+    for (const char* other : {"1e308", "nan", "0.15"}) {
+        SystemRecord edited = r;
+        edited.set(kOtherCpuKey, other);
+        edited.set(kProcessorsKey, "2");
+        const bool measured = machineLoad(edited).has_value();
+        EXPECT_EQ(measured, std::string(other) == "0.15");
+        EXPECT_EQ(reportJson(*reading.table, edited).find(kOtherCpuKey) != std::string::npos,
+                  measured)
+            << other;
+    }
 }
 
 // Escapes of characters past U+FFFF come as surrogate pairs; the JSON written
