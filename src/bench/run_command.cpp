@@ -141,40 +141,40 @@ std::string gameCommandLine(const RunChoices& choices, const core::GameFolders& 
     return line;
 }
 
-RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choices,
-                      const CustomSettings& custom, core::Dialogs& dialogs,
-                      platform::Launcher& launcher, platform::Clock& clock,
-                      const SettleEarlierRun& settleEarlierRun) {
+RunPlan planRun(const core::GameFolders& folders, const RunChoices& choices,
+                core::Dialogs& dialogs) {
     const std::string& main = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
-    if (!anyOf(choices.levels)) return refuse(dialogs, kNoLevels);
-    if (auto wrong = extraSizesFault(choices, game)) return refuse(dialogs, *wrong);
-    if (!anyOf(choices.resolutions) && choices.extraSizes.empty())
-        return refuse(dialogs, kNoResolutions);
-    if (!platform::exactNamePresent(folders.startFolder(), game.program))
-        return refuse(dialogs, kGameMissing);
+    RunPlan plan;
+    auto stop = [&](const std::string& text) {
+        plan.refusal = refuse(dialogs, text);
+        return plan;
+    };
+    if (!anyOf(choices.levels)) return stop(kNoLevels);
+    if (auto wrong = extraSizesFault(choices, game)) return stop(*wrong);
+    if (!anyOf(choices.resolutions) && choices.extraSizes.empty()) return stop(kNoResolutions);
+    if (!platform::exactNamePresent(folders.startFolder(), game.program)) return stop(kGameMissing);
 
-    if (gameRunning(folders)) return refuse(dialogs, gameRunningMessage(main, "RUN", game));
+    if (gameRunning(folders)) return stop(gameRunningMessage(main, "RUN", game));
 
     // Every check comes before the first change: a RUN that does not go ahead
     // leaves the main folder, and an earlier run waiting for its results, as they were.
-    if (choices.demoEntries.empty()) return refuse(dialogs, kNoDemo);
+    if (choices.demoEntries.empty()) return stop(kNoDemo);
     // Ctrl+click can take the selection away from the only chosen entry.
     const auto entry = selectedEntry(choices);
-    if (!entry) return refuse(dialogs, kNoDemoChosen);
-    if (!demoNameIsSafe(demoName(choices))) return refuse(dialogs, unsafeDemoMessage(*entry));
+    if (!entry) return stop(kNoDemoChosen);
+    if (!demoNameIsSafe(demoName(choices))) return stop(unsafeDemoMessage(*entry));
     if (demoNameReadAsAFile(demoName(choices)))
-        return refuse(dialogs, demoReadAsAFileMessage(*entry, demoName(choices)));
+        return stop(demoReadAsAFileMessage(*entry, demoName(choices)));
 
     // Without a configuration there is nothing to restore after the benchmark.
     if (!platform::exactNamePresent(main, game.configFile)) {
-        return refuse(dialogs,
-                      kConfigMissing + main + game.configFile +
-                          "\" was not found.\r\n\r\n"
-                          "Start CallOfDuty once so that it creates its config file, "
-                          "then press RUN again.\r\n" +
-                          kNothingStarted +
-                          (backupPending(main) ? " " + whereYourConfigIs(main, game) : ""));
+        return stop(kConfigMissing + main + game.configFile +
+                    "\" was not found.\r\n\r\n"
+                    "Start CallOfDuty once so that it creates its config file, "
+                    "then press RUN again.\r\n" +
+                    kNothingStarted +
+                    (backupPending(main) ? " " + whereYourConfigIs(main, game) : ""));
     }
 
     if (!platform::exactNamePresent(folders.appFolder, kWarningFlagFile)) {
@@ -185,31 +185,29 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
         warning.icon = core::Icon::Critical;
         warning.defaultButton = core::Answer::Yes;
         auto answer = dialogs.message(warning);
-        if (answer == core::Answer::Cancel) return {};
+        if (answer == core::Answer::Cancel) return plan;
         // Failing to store the flag only means the warning shows again next time.
         if (answer == core::Answer::No)
             core::writeLines(core::fsPath(folders.appFolder + kWarningFlagFile),
                              {kWarningFlagLine});
     }
 
-    const std::string comment = dialogs.inputBox(kCommentPrompt, kCommentTitle, kCommentDefault);
+    plan.comment = dialogs.inputBox(kCommentPrompt, kCommentTitle, kCommentDefault);
+    plan.go = true;
+    return plan;
+}
 
-    // A run left uncompiled holds measurements that the clean-up below would take.
-    Settled earlier;
-    if (settleEarlierRun) earlier = settleEarlierRun(dialogs);
+RunOutcome startRun(const core::GameFolders& folders, const RunChoices& choices,
+                    const CustomSettings& custom, const RunPlan& plan, core::Dialogs& dialogs,
+                    platform::Launcher& launcher, platform::Clock& clock, core::Outcome earlier) {
+    const std::string& main = folders.mainFolder;
+    const core::GameProfile& game = folders.profile();
     // What RUN did from here on, with what became of the earlier run.
     auto stop = [&](const std::string& text, core::Outcome why) {
         RunOutcome out = refuse(dialogs, text, why);
-        out.earlier = earlier.outcome;
+        out.earlier = earlier;
         return out;
     };
-    if (!earlier.goOn) {
-        RunOutcome out;
-        out.outcome = core::Outcome::Failed;
-        out.earlier = earlier.outcome;
-        return out;
-    }
-
     // Still pending here, the backup is the player's own and is kept; the clean-up
     // spares an earlier version's mark of it.
     const bool keepBackup =
@@ -255,7 +253,7 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     const std::string reportName =
         freeReportName(reportFileName(now),
                        [&](const std::string& name) { return reportNameTaken(folders, name); });
-    if (!writeRunRecord(main, choices, comment, now, reportName)) {
+    if (!writeRunRecord(main, choices, plan.comment, now, reportName)) {
         std::error_code ignored;
         std::filesystem::remove(core::fsPath(notStarted), ignored);
         return stop(kCouldNotWrite + main + kRunRecordFile + kConfigUntouched +
@@ -279,7 +277,7 @@ RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choice
     RunOutcome out;
     out.closeTool = true;
     out.outcome = core::Outcome::Done;
-    out.earlier = earlier.outcome;
+    out.earlier = earlier;
     out.keptBackup = backup.keptAside;
     return out;
 }

@@ -37,19 +37,25 @@ std::vector<std::string> messageCatalog();
 std::string gameCommandLine(const RunChoices& choices,
                             const core::GameFolders& folders);
 
-// Called once the user has said to go ahead, before RUN changes anything: a run
-// still waiting for its results is saved (compiled into the archive) so that
-// RUN's clean-up takes nothing measured. True when RUN may go on; false when it
-// must stop, the reason told.
-struct Settled {
-    bool goOn = true;
-    core::Outcome outcome = core::Outcome::Done; // what the earlier run's care did
+// RUN's checks and questions, before anything changes: the choices, the game's
+// program and config, the demo, the configuration warning and the comment.
+// go is false when RUN stops here (refusal holds what to return; a Cancel at
+// the warning is a refusal that told nothing).
+struct RunPlan {
+    bool go = false;
+    RunOutcome refusal;
+    std::string comment;
 };
-using SettleEarlierRun = std::function<Settled(core::Dialogs&)>;
+RunPlan planRun(const core::GameFolders& folders, const RunChoices& choices,
+                core::Dialogs& dialogs);
 
-RunOutcome runCommand(const core::GameFolders& folders, const RunChoices& choices,
-                      const CustomSettings& custom, core::Dialogs& dialogs,
-                      platform::Launcher& launcher, platform::Clock& clock,
-                      const SettleEarlierRun& settleEarlierRun);
+// RUN once the plan is made and no earlier run waits (the caller has saved it):
+// clears the tool's old files, writes the level files, scripts and record,
+// backs up the game's configuration and starts the game. earlier is what became
+// of the run that waited, carried into the outcome.
+RunOutcome startRun(const core::GameFolders& folders, const RunChoices& choices,
+                    const CustomSettings& custom, const RunPlan& plan, core::Dialogs& dialogs,
+                    platform::Launcher& launcher, platform::Clock& clock,
+                    core::Outcome earlier = core::Outcome::Done);
 
 } // namespace bench

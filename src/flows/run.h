@@ -24,6 +24,13 @@ struct RunResult {
     locate::GameFolderHold hold;
 };
 
+// RUN's steps in order, for a caller that holds the guard and names the
+// dialogs: the checks and questions, the care of a run still waiting for its
+// results, then the run's files and the game's start.
+bench::RunOutcome runSteps(const core::GameFolders& folders, const bench::RunChoices& choices,
+                           const bench::CustomSettings& custom, core::Dialogs& dialogs,
+                           platform::Launcher& launcher, platform::Clock& clock);
+
 // RUN: takes the game folder's guard, checks the choices, saves a run still
 // waiting for its results into the archive, writes the run's files, backs up
 // the game's configuration and starts the game. dialogs receive every text in

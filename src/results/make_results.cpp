@@ -414,6 +414,73 @@ std::string recordSystem(const std::string& mainFolder, const core::GameProfile&
     return "What measured the report could not be recorded beside it (" + whyNot + ").";
 }
 
+// The one step Generate Results and RUN take after a compilation: the report
+// archived with what measured it, its frame times and the dumps it cannot hold
+// beside it; or the run set aside whole when no report can be made of it; or,
+// when the archive cannot take the report, the run left waiting whole
+// (Generate Results, which can be pressed again) or set aside whole (RUN, which
+// must clear the folder). How each tells the player is the caller's.
+enum class IfNotArchived { StayWaiting, SetAside };
+
+struct Saving {
+    enum class Kept { Archived, SetAside, Waiting } kept = Kept::Waiting;
+    std::string path;     // the archived report, or the folder the run was set aside in
+    std::string trouble;  // why the archive could not take the report
+    std::string setAside; // the sentence on setting the run aside, or failing to
+    std::vector<std::string> notes; // said on the way, in order
+    std::string beforeClosing;      // said with the end: runs without frame times, dumps moved
+    bool unreportedFailed = false;  // dumps no report holds could not be moved beside it
+    core::Outcome outcome = core::Outcome::Done;
+};
+
+Saving saveCompiled(const core::GameFolders& folders, const CompiledReport& report,
+                    IfNotArchived ifNotArchived) {
+    const std::string& mainFolder = folders.mainFolder;
+    const core::GameProfile& game = folders.profile();
+    Saving out;
+    out.outcome = report.outcome;
+    auto setAside = [&](const std::string& cannotCompile) {
+        const SetAside aside = setRunAside(folders);
+        if (!aside.folder.empty()) {
+            out.kept = Saving::Kept::SetAside;
+            out.path = aside.folder;
+        }
+        out.setAside = setAsideText(cannotCompile, aside);
+    };
+    if (!report.cannotCompile.empty()) {
+        setAside(report.cannotCompile);
+        return out;
+    }
+    writeWorkingCopy(mainFolder + report.name, report.text);
+    const Archiving saved = archive(folders, report);
+    if (!saved.archived) {
+        out.trouble = saved.trouble;
+        core::raise(out.outcome, core::Outcome::Failed);
+        if (ifNotArchived == IfNotArchived::SetAside) {
+            setAside({});
+            // Not set aside either: the run stays, and only the trouble is said.
+            if (out.kept != Saving::Kept::SetAside) out.setAside.clear();
+        }
+        return out;
+    }
+    out.kept = Saving::Kept::Archived;
+    out.path = saved.saved.path;
+    if (auto why = recordSystem(mainFolder, game, out.path); !why.empty())
+        out.notes.push_back(why);
+    const FrameTimesKept frames = recordFrameTimes(mainFolder, game, report.dumps, out.path);
+    if (!frames.told.empty()) out.notes.push_back(frames.told);
+    const Unreported unreported =
+        keepUnreported(mainFolder, game, report.dumps, out.path, frames.held);
+    out.beforeClosing = frames.missing;
+    if (!unreported.told.empty())
+        out.beforeClosing += (out.beforeClosing.empty() ? "" : kParagraph) + unreported.told;
+    if (unreported.failed) {
+        out.unreportedFailed = true;
+        core::raise(out.outcome, core::Outcome::Failed);
+    }
+    return out;
+}
+
 // A run of ours whose record was deleted (bench::orphanedRun): no report can be
 // made of it, so what it measured is set aside whole in the archive with the
 // config as the game left it, the player's config is given back, and the run's
@@ -563,42 +630,23 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     const char* keptWhy = kRunKept;
     std::string beforeClosing; // told with the closing message
     try {
-        CompiledReport report = compileReport(mainFolder, dialogs, game);
-        out.outcome = report.outcome;
-        if (!report.cannotCompile.empty()) {
-            const SetAside aside = setRunAside(folders);
-            keepRun = aside.folder.empty();
-            beforeClosing = setAsideText(report.cannotCompile, aside);
-        } else {
-            writeWorkingCopy(mainFolder + report.name, report.text);
-            const Archiving saved = archive(folders, report);
-            out.archived = saved.archived;
-            keepRun = !saved.archived;
-            if (!saved.archived) {
-                // The run waits whole, its config given back, for a press once the
-                // results folder takes the report; a new RUN sets it aside first.
-                core::tell(dialogs, saved.trouble);
-                core::raise(out.outcome, core::Outcome::Failed);
-                keptWhy = kRunKeptNotArchived;
-            } else {
-                out.resultsloc = saved.saved.path;
-                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
-                    core::tell(dialogs, why);
-                // Beside the archived report.
-                const FrameTimesKept frames =
-                    recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
-                if (!frames.told.empty()) core::tell(dialogs, frames.told);
-                const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
-                                                             saved.saved.path, frames.held);
-                beforeClosing = frames.missing;
-                if (!unreported.told.empty())
-                    beforeClosing += (beforeClosing.empty() ? "" : kParagraph) + unreported.told;
-                if (unreported.failed) {
-                    keepRun = true;
-                    keptWhy = kRunKeptUnreported;
-                    core::raise(out.outcome, core::Outcome::Failed);
-                }
-            }
+        const CompiledReport report = compileReport(mainFolder, dialogs, game);
+        // A report the archive cannot take leaves the run waiting whole, its
+        // config given back, for a press once the results folder takes it.
+        const Saving saving = saveCompiled(folders, report, IfNotArchived::StayWaiting);
+        out.outcome = saving.outcome;
+        out.archived = saving.kept == Saving::Kept::Archived;
+        keepRun = saving.kept == Saving::Kept::Waiting || saving.unreportedFailed;
+        if (!saving.trouble.empty()) {
+            core::tell(dialogs, saving.trouble);
+            keptWhy = kRunKeptNotArchived;
+        }
+        for (const auto& note : saving.notes)
+            core::tell(dialogs, note);
+        beforeClosing = report.cannotCompile.empty() ? saving.beforeClosing : saving.setAside;
+        if (saving.unreportedFailed) keptWhy = kRunKeptUnreported;
+        if (out.archived) out.resultsloc = saving.path;
+        if (report.cannotCompile.empty()) {
             out.comboItems = archiveItems(folders.resultsHome());
             out.resultsText = previewText(report.text);
         }
@@ -631,14 +679,14 @@ ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dial
     return out;
 }
 
-bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) {
+Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs) {
     const std::string& mainFolder = folders.mainFolder;
     const core::GameProfile& game = folders.profile();
     const bool haveRecord = platform::exactNamePresent(mainFolder, bench::kRunRecordFile);
     if (!haveRecord && !bench::backupPending(mainFolder) && !bench::orphanedRun(mainFolder))
         return {};
     const std::string unchanged = std::string(kParagraph) + kRunStopped;
-    const bench::Settled stopped{false, core::Outcome::Failed};
+    const Settled stopped{false, core::Outcome::Failed};
     try {
         if (!haveRecord && bench::orphanedRun(mainFolder)) {
             const auto settled = settleOrphanedRun(folders, true);
@@ -657,7 +705,7 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
                 core::tell(dialogs, notRestoredText(restore, mainFolder, game) + unchanged);
                 return stopped;
             }
-            bench::Settled settled;
+            Settled settled;
             if (restore.state == bench::RestoreState::Missing) {
                 core::tell(dialogs, kBackupMissing);
                 settled.outcome = core::Outcome::Failed;
@@ -668,42 +716,32 @@ bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs&
 
         CollectingDialogs compiling(dialogs);
         const CompiledReport report = compileReport(mainFolder, compiling, game);
-        bench::Settled settled{true, report.outcome};
+        // RUN must clear the folder: a report the archive cannot take sets the
+        // run aside whole instead, or RUN stops with it kept.
+        const Saving saving = saveCompiled(folders, report, IfNotArchived::SetAside);
+        Settled settled{true, saving.outcome};
         std::string text;
         if (!report.cannotCompile.empty()) {
-            const SetAside aside = setRunAside(folders);
-            if (aside.folder.empty()) {
-                core::tell(dialogs, setAsideText(report.cannotCompile, aside) + unchanged);
+            if (saving.kept != Saving::Kept::SetAside) {
+                core::tell(dialogs, saving.setAside + unchanged);
                 return stopped;
             }
-            text = setAsideText(report.cannotCompile, aside);
+            text = saving.setAside;
+        } else if (saving.kept != Saving::Kept::Archived) {
+            if (saving.kept != Saving::Kept::SetAside) {
+                core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph + saving.trouble +
+                                        compiling.joined() + unchanged);
+                return stopped;
+            }
+            text = saving.trouble + compiling.joined() + kParagraph + saving.setAside;
         } else {
-            writeWorkingCopy(mainFolder + report.name, report.text);
-            const Archiving saved = archive(folders, report);
-            if (saved.saved.path.empty()) {
-                const SetAside aside = setRunAside(folders);
-                if (aside.folder.empty()) {
-                    core::tell(dialogs, std::string(kEarlierNotSaved) + kParagraph +
-                                            saved.trouble + compiling.joined() + unchanged);
-                    return stopped;
-                }
-                text = saved.trouble + compiling.joined() + kParagraph + setAsideText({}, aside);
-                core::raise(settled.outcome, core::Outcome::Failed);
-            } else {
-                text = kEarlierSaved + saved.saved.path + "." + compiling.joined();
-                if (auto why = recordSystem(mainFolder, game, saved.saved.path); !why.empty())
-                    text += kParagraph + why;
-                const FrameTimesKept frames =
-                    recordFrameTimes(mainFolder, game, report.dumps, saved.saved.path);
-                if (!frames.told.empty()) text += kParagraph + frames.told;
-                if (!frames.missing.empty()) text += kParagraph + frames.missing;
-                const Unreported unreported = keepUnreported(mainFolder, game, report.dumps,
-                                                             saved.saved.path, frames.held);
-                if (!unreported.told.empty()) text += kParagraph + unreported.told;
-                if (unreported.failed) {
-                    core::tell(dialogs, text + unchanged);
-                    return stopped;
-                }
+            text = kEarlierSaved + saving.path + "." + compiling.joined();
+            for (const auto& note : saving.notes)
+                text += kParagraph + note;
+            if (!saving.beforeClosing.empty()) text += kParagraph + saving.beforeClosing;
+            if (saving.unreportedFailed) {
+                core::tell(dialogs, text + unchanged);
+                return stopped;
             }
         }
         const auto restore = bench::giveConfigBack(mainFolder, false, game);

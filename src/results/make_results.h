@@ -40,13 +40,19 @@ struct ResultsOutcome {
 ResultsOutcome makeResults(const core::GameFolders& folders, core::Dialogs& dialogs,
                            const std::function<void(const ResultsOutcome&)>& show = {});
 
+// What RUN's care for a run left uncompiled did.
+struct Settled {
+    bool goOn = true;                            // RUN may go on
+    core::Outcome outcome = core::Outcome::Done; // what the earlier run's care did
+};
+
 // RUN's care for a run left uncompiled, once the user has said to go ahead: its
-// report is compiled and archived (or kept in the main folder), the player's
-// configuration given back and its files removed, told in one message. A run
-// that wrote no console dump measured nothing and is simply dropped. goOn is
-// false, with the reason told and nothing changed, when its results cannot be
-// saved: RUN must then stop.
-bench::Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs);
+// report is compiled and archived (or, when the archive cannot take it, the run
+// is set aside whole), the player's configuration given back and its files
+// removed, told in one message. A run that wrote no console dump measured
+// nothing and is simply dropped. goOn is false, with the reason told and
+// nothing changed, when its results cannot be saved: RUN must then stop.
+Settled settleEarlierRun(const core::GameFolders& folders, core::Dialogs& dialogs);
 
 // The closing message: what became of the configuration and where the player's
 // own is, and what became of the tool's files. runRemoved is false when the

@@ -1,4 +1,5 @@
 // A real start of a native stand-in game through the system launcher.
+#include "flows/run.h"
 #include "bench/bench.h"
 #include "platform/files.h"
 #include "results/make_results.h"
@@ -43,9 +44,7 @@ TEST(GameLaunch, TheGameRunsInItsFolderOnTheFirstLevelFile) {
     testing_support::FixedClock clock;
     auto launcher = platform::systemLauncher();
     ASSERT_TRUE(
-        bench::runCommand(folders, choices, {}, dialogs, *launcher, clock, [&](core::Dialogs& x) {
-            return results::settleEarlierRun(folders, x);
-        }).closeTool);
+        flows::runSteps(folders, choices, {}, dialogs, *launcher, clock).closeTool);
 
     // The start does not wait for the program, so give it a moment to write its record.
     const auto record = game.root / "record.txt";
@@ -89,9 +88,7 @@ TEST(GameLaunch, AWindowsGameWithoutWineIsReportedAndNothingIsLost) {
     testing_support::FixedClock clock;
     auto launcher = platform::systemLauncher();
     const bool closed =
-        bench::runCommand(folders, choices, {}, dialogs, *launcher, clock, [&](core::Dialogs& x) {
-            return results::settleEarlierRun(folders, x);
-        }).closeTool;
+        flows::runSteps(folders, choices, {}, dialogs, *launcher, clock).closeTool;
     ::setenv("PATH", savedPath.c_str(), 1);
 
     EXPECT_FALSE(closed);

@@ -1,3 +1,4 @@
+#include "flows/run.h"
 #include "bench/bench.h"
 #include "bench_test_support.h"
 #include "core/textfile.h"
@@ -55,9 +56,7 @@ class RunCommand : public ::testing::Test {
     }
 
     bench::RunOutcome run(testing_support::ScriptedDialogs& dialogs) {
-        return bench::runCommand(
-            folders, choices, custom, dialogs, launcher, clock,
-            [&](core::Dialogs& d) { return results::settleEarlierRun(folders, d); });
+        return flows::runSteps(folders, choices, custom, dialogs, launcher, clock);
     }
 
     std::vector<std::string> mainFiles() const { return testing_support::namesIn(game.main()); }

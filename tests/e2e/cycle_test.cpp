@@ -1,5 +1,6 @@
 // RUN in a temporary install starts the stand-in game as CoDMP.exe; once it has
 // ended, Generate Results compiles what it left behind.
+#include "flows/run.h"
 #include "bench/run_command.h"
 #include "core/textfile.h"
 #include "platform/files.h"
@@ -63,9 +64,7 @@ struct Cycle {
         d.expectInput("No Comment");
         testing_support::FixedClock clock;
         auto launcher = platform::systemLauncher();
-        return bench::runCommand(
-                   folders, c, {}, d, *launcher, clock,
-                   [&](core::Dialogs& x) { return results::settleEarlierRun(folders, x); })
+        return flows::runSteps(folders, c, {}, d, *launcher, clock)
             .closeTool;
     }
 

@@ -3,6 +3,7 @@
 // each answer and refusal, the game playing, crashing or still running, edits of
 // the configuration, Generate Results, the export, and faults on demand. A model
 // of what the player owns is checked after every step.
+#include "flows/run.h"
 #include "archive/excel_locator.h"
 #include "archive/sheet_export.h"
 #include "bench/config_backup.h"
@@ -266,9 +267,7 @@ class Player {
         dialogs.warningAnswer = answer;
         auto launcher = platform::systemLauncher();
         auto out =
-            bench::runCommand(folders, c, {}, dialogs, *launcher, clock, [&](core::Dialogs& x) {
-                return results::settleEarlierRun(folders, x);
-            });
+            flows::runSteps(folders, c, {}, dialogs, *launcher, clock);
         fs::remove(tmp.path() / "app" / bench::kWarningFlagFile);
         return out;
     }

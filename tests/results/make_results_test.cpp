@@ -650,8 +650,8 @@ TEST(MakeResults, DumpListEntriesThatNameNoDumpOfTheRunAreNamedAndNeverOpened) {
         const std::map<std::string, std::size_t> lineOf{
             {"FRWb_3.lo", 15}, {"FRWb_6.lo", 16}, {"FRWb_3.hi", 19}, {"FRWb_6.hi", 20}};
         for (const auto& [n, line] : lineOf) {
-            if (!c.unreported.count(n))
-                EXPECT_NE(report.find(expected[line]), std::string::npos) << n;
+            if (c.unreported.count(n)) continue;
+            EXPECT_NE(report.find(expected[line]), std::string::npos) << n;
         }
         EXPECT_EQ(readFile(in.main() / "config_mp.cfg"), kBackup);
         EXPECT_TRUE(in.toolFilesLeft().empty());
