@@ -4,19 +4,34 @@
 # spreadsheet run instrumented too, and each fuzz target is fuzzed for
 # FRAMEWISE_FUZZ_SECONDS (20). Any sanitizer report fails the run, as does a
 # failed test or a fuzz target that breaks.
+#
+# --build-only builds (and checks the reports of the test programs the build
+# runs to list their tests) and stops; --tests-only runs the suite of a tree
+# built before. scripts/test.sh builds while the Linux suite runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FRAMEWISE_ASAN_BUILD:-build-asan}
 seconds=${FRAMEWISE_FUZZ_SECONDS:-20}
+phase=${1:-all}
+case $phase in
+  all | --build-only | --tests-only) ;;
+  *) echo "usage: $0 [--build-only | --tests-only]" >&2; exit 2 ;;
+esac
 source scripts/sanitizer-env.sh
 trap 'rm -rf "$FRAMEWISE_REPORTS"' EXIT
 
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DFRAMEWISE_FUZZ=ON -DFRAMEWISE_BENCHMARKS=OFF -DFRAMEWISE_FUZZ_SECONDS="$seconds" >/dev/null
-# The build runs the test programs to list their tests: that is checked too.
-cmake --build "$build" -- -j"$(nproc)"
+if [ "$phase" != --tests-only ]; then
+  cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DFRAMEWISE_FUZZ=ON -DFRAMEWISE_BENCHMARKS=OFF -DFRAMEWISE_FUZZ_SECONDS="$seconds" >/dev/null
+  # The build runs the test programs to list their tests: that is checked too.
+  cmake --build "$build" -- -j"$(nproc)"
+  if [ "$phase" = --build-only ]; then
+    sanitizer_reports_clean || { echo "Sanitizer reports above, from the build: it fails." >&2; exit 1; }
+    exit 0
+  fi
+fi
 
 failed=0
 # The real engine is a prebuilt program that nothing here instruments; the

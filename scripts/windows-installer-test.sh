@@ -22,6 +22,8 @@ setup="$build/Framewise-$version-win64-setup.exe"
 unset WINEPREFIX
 # shellcheck source=scripts/wine-prefix.sh
 . scripts/wine-prefix.sh
+# shellcheck source=scripts/wine-game-state.sh
+. scripts/wine-game-state.sh
 place=$(mktemp -d "${TMPDIR:-/tmp}/framewise-installer.XXXXXX")
 trap 'rm -rf "$place"; wine_cleanup' EXIT
 c="$WINEPREFIX/drive_c"
@@ -57,10 +59,10 @@ cp -r "$build/sample-game" "$c/game"
 echo "Installer: a benchmark by the installed framewise-cli.exe"
 (cd "$place" && timeout 300 wine "C:\\Program Files\\Framewise\\framewise-cli.exe" run --game 'C:\game' \
   --demo bench1 --yes --wait --levels normal --res 640x480 --comment "Installed" >"$place/said" 2>&1) ||
-  { cat "$place/said" >&2; fail "the installed command line failed"; }
+  { cat "$place/said" >&2; wine_game_state "$c/game/MAIN"; fail "the installed command line failed"; }
 results="$profile/Documents/Framewise/User Results"
 reports=("$results"/FRWb_*.txt)
-[ -f "${reports[0]}" ] || { cat "$place/said" >&2; fail "no report in the player's Documents"; }
+[ -f "${reports[0]}" ] || { cat "$place/said" >&2; wine_game_state "$c/game/MAIN"; fail "no report in the player's Documents"; }
 grep -q "Installed" "${reports[0]}" || fail "the report lacks the run's comment"
 settings="$profile/AppData/Roaming/Framewise"
 [ -d "$settings" ] || fail "no settings folder in the player's AppData"

@@ -13,6 +13,9 @@ if [ -z "${WINEPREFIX:-}" ]; then
   . scripts/wine-prefix.sh
 fi
 
+# shellcheck source=scripts/wine-game-state.sh
+. scripts/wine-game-state.sh
+
 (cd "$build" && cpack -G ZIP >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$build/Framewise-$version-win64.zip"
@@ -45,9 +48,9 @@ printf '%s\\\r\n' "$game" >"$app/CoD_path.ini"
 echo "Package: a benchmark by the command line of the unpacked $(basename "$zip")"
 (cd "$app" && timeout 300 wine framewise-cli.exe run --game "$game" --demo bench1 --yes --wait \
   --levels normal --res 640x480 --comment "Wine" >"$place/said" 2>&1) ||
-  { cat "$place/said" >&2; echo "The package's command line failed" >&2; exit 1; }
+  { cat "$place/said" >&2; wine_game_state "$place/game/MAIN"; echo "The package's command line failed" >&2; exit 1; }
 reports=("$app/User Results"/FRWb_*.txt)
-[ -f "${reports[0]}" ] || { cat "$place/said" >&2; echo "No report was archived" >&2; exit 1; }
+[ -f "${reports[0]}" ] || { cat "$place/said" >&2; wine_game_state "$place/game/MAIN"; echo "No report was archived" >&2; exit 1; }
 
 echo "Package: the window of the unpacked program, a picture of each tab and of the chart"
 out="$build/screenshots-wine"

@@ -2,9 +2,18 @@
 # Cross-builds the whole program for 64-bit Windows with mingw-w64 and Qt for
 # Windows, and runs its tests under Wine in a fresh Wine prefix, on a virtual
 # display of its own. Exits non-zero on any failure.
+#
+# --build-only builds and stops (its status: whether every target built);
+# --tests-only runs the tests of a tree built before. scripts/test.sh builds
+# while the Linux suite runs and tests at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FRAMEWISE_WIN_BUILD:-build-win}
+phase=${1:-all}
+case $phase in
+  all | --build-only | --tests-only) ;;
+  *) echo "usage: $0 [--build-only | --tests-only]" >&2; exit 2 ;;
+esac
 
 build_abs=$(mkdir -p "$build" && cd "$build" && pwd)
 
@@ -35,17 +44,23 @@ if [ ! -f "$build_abs/qt6-mingw/stamp" ] || [ "$(cat "$build_abs/qt6-mingw/stamp
   printf '%s' "$qt_stamp" >"$build_abs/qt6-mingw/stamp"
 fi
 
-# The host tools (moc, rcc, uic) are the host's own Qt of the same version.
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_BENCHMARKS=OFF \
-  -DFRAMEWISE_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-# Keep going past a target that fails, so the tests that did build still run;
-# the failure is reported at the end.
 build_failed=0
-cmake --build "$build" -- -k 0 -j"$(nproc)" || build_failed=1
+if [ "$phase" != --tests-only ]; then
+  # The host tools (moc, rcc, uic) are the host's own Qt of the same version.
+  cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DFRAMEWISE_WITH_QT=ON -DFRAMEWISE_BENCHMARKS=OFF \
+    -DFRAMEWISE_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # Keep going past a target that fails, so the tests that did build still run;
+  # the failure is reported at the end.
+  cmake --build "$build" -- -k 0 -j"$(nproc)" || build_failed=1
+  if [ "$phase" = --build-only ]; then
+    [ "$build_failed" -eq 0 ] || echo "Windows build: some targets failed to build (see above)." >&2
+    exit "$build_failed"
+  fi
+fi
 
 # shellcheck source=scripts/wine-prefix.sh
 . scripts/wine-prefix.sh

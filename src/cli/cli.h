@@ -46,8 +46,8 @@ struct Services {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
-    // Pause between looks at a running benchmark.
-    std::function<void()> pause;
+    // Pause between looks at a running benchmark; it ends early when the game ends.
+    platform::ProgramPause pause;
     // While waiting for the game: Ctrl-C only asks the wait to end; empty: not caught.
     std::function<void(bool on)> catchInterrupts = {};
     std::function<bool()> interrupted = {};

@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
         std::cout,
         std::cerr,
         platform::errorStreamIsTerminal(),
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); },
+        // A quarter of a second between looks at the game, cut short by its end:
+        // run --wait compiles, and the watcher records the load, the moment it quits.
+        [](platform::RunningProgram& game) { game.endsWithin(std::chrono::milliseconds(250)); },
         platform::catchInterrupts,
         platform::interruptRequested,
         folders.data,

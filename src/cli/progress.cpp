@@ -54,7 +54,7 @@ std::string progressLine(const results::DumpProgress& p, std::chrono::seconds el
 
 WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFolder,
                        std::ostream& err, const WaitOptions& options,
-                       const std::function<void()>& pause, const core::GameProfile& profile) {
+                       const platform::ProgramPause& pause, const core::GameProfile& profile) {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto lastDump = start;
@@ -103,7 +103,7 @@ WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFo
             result.quiet = std::chrono::duration_cast<std::chrono::seconds>(now - lastDump);
             break;
         }
-        pause();
+        pause(game);
         if (options.interrupted && options.interrupted() && game.running()) {
             result.interrupted = true;
             break;

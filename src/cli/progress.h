@@ -45,9 +45,10 @@ struct WaitResult {
 };
 
 // Looks at the main folder after every pause until the game ends or stalls.
+// The pause is given the game, so that its end cuts the pause short.
 WaitResult waitForGame(platform::RunningProgram& game, const std::string& mainFolder,
                        std::ostream& err, const WaitOptions& options,
-                       const std::function<void()>& pause,
+                       const platform::ProgramPause& pause,
                        const core::GameProfile& profile);
 
 } // namespace cli

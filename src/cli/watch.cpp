@@ -9,11 +9,12 @@
 namespace cli {
 
 int watch(const std::string& mainFolder, Services& s) {
-    flows::WatcherServices services{s.startGame, platform::watchLoad, [&s] {
+    flows::WatcherServices services{s.startGame, platform::watchLoad,
+                                    [&s](platform::RunningProgram& game) {
                                         // About once a second, in the pauses the wait of run --wait
-                                        // takes.
+                                        // takes (each ends when the game does).
                                         for (int i = 0; i < 4; ++i)
-                                            s.pause();
+                                            s.pause(game);
                                     }};
     std::string why;
     const auto shown = [&why] { return core::printableText(why); }; // may name a file

@@ -134,7 +134,7 @@ WatchEnd watchGame(const std::string& mainFolder, const WatcherServices& s, std:
     auto load = s.watchLoad ? s.watchLoad(game.result.processId) : nullptr;
     answer(game.result);
     while (game.program->running()) {
-        s.pause();
+        s.pause(*game.program);
         if (load) load->sample();
     }
     const auto figures = load ? load->finish() : std::nullopt;

@@ -58,7 +58,7 @@ struct WatcherServices {
                                          const std::string& commandLine)>
         startGame;
     std::function<std::unique_ptr<platform::LoadWatch>(std::int64_t pid)> watchLoad;
-    std::function<void()> pause; // about a second between samples
+    platform::ProgramPause pause; // about a second between samples, cut short by the game's end
 };
 
 enum class WatchEnd {

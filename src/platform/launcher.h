@@ -1,6 +1,9 @@
 #pragma once
 // Starting outside programs without waiting for them.
+#include <chrono>
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +47,34 @@ class RunningProgram {
   public:
     virtual ~RunningProgram() = default;
     virtual bool running() = 0;
+    // Waits for the program's end, for at most `most`; true once it has ended.
+    // A started process wakes the wait the moment it ends (its handle, or a
+    // pidfd), so whoever waits on a game sees its quit at once rather than at the
+    // next look. Without such a handle nothing is waited for.
+    virtual bool endsWithin(std::chrono::milliseconds most) {
+        (void)most;
+        return !running();
+    }
+};
+
+// The pause between two looks at a running program, given that program so that
+// it can end early when the program ends. A pause that ignores the program (a
+// test stepping a scripted game) is accepted as well.
+class ProgramPause {
+  public:
+    ProgramPause() = default;
+    template <class F>
+        requires std::invocable<F&, RunningProgram&>
+    ProgramPause(F f) : pause_(std::move(f)) {}
+    template <class F>
+        requires(std::invocable<F&> && !std::invocable<F&, RunningProgram&>)
+    ProgramPause(F f) : pause_([f = std::move(f)](RunningProgram&) mutable { f(); }) {}
+    void operator()(RunningProgram& program) const {
+        if (pause_) pause_(program);
+    }
+
+  private:
+    std::function<void(RunningProgram&)> pause_;
 };
 
 struct WatchedStart {

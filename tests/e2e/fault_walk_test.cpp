@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -182,7 +184,9 @@ class Install {
     // Every benchmark the game started has ended.
     // A command that started the game may return, or be killed, before the game
     // has noted its start; so the game counts as running while any process
-    // works in this install's folders, and for a short while after the last one.
+    // works in this install's folders (a process the command started is in one
+    // from its first moment: it inherits the command's working folder), and
+    // until a second look 10 ms later agrees.
     bool gameQuiet() const {
         int quietChecks = 0;
         return waitFor(
@@ -191,7 +195,7 @@ class Install {
                 const bool noted =
                     count(log, "started ") == count(log, "ended ") + count(log, "failed ");
                 quietChecks = noted && !processInside() ? quietChecks + 1 : 0;
-                return quietChecks >= 5;
+                return quietChecks >= 2;
             },
             std::chrono::seconds(60));
     }
@@ -440,7 +444,148 @@ struct Point {
     std::string broken;
 };
 
-class FaultWalk : public ::testing::Test {
+// Where a part's time went, summed over its points: the fresh copy of the
+// starting state, the commands (the struck one, then the player's two), the
+// waits for the game to be seen quiet, and the three rules.
+struct Spent {
+    using clock = std::chrono::steady_clock;
+    clock::duration reset{}, struck{}, results{}, runWait{}, quiet{}, rules{};
+    static double s(clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count() / 1000.0;
+    }
+    std::string text() const {
+        std::ostringstream out;
+        out << "copy " << s(reset) << " s, struck command " << s(struck) << " s, results "
+            << s(results) << " s, run --wait " << s(runWait) << " s, waits for quiet "
+            << s(quiet) << " s, rules " << s(rules) << " s";
+        return out.str();
+    }
+};
+
+// Every scenario the walk strikes, in the order the test command lists them.
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> all = {
+        {"RUN over a run not yet compiled", "run " + kChoices + " --comment struck"},
+        {"Generate Results", "results"},
+        {"run --wait over a run not yet compiled", "run " + kChoices + " --wait --comment struck"},
+        {"Generate Results of a run with damaged dumps", "results", Waiting::DamagedDumps},
+        {"RUN over a run with damaged dumps", "run " + kChoices + " --comment struck",
+         Waiting::DamagedDumps},
+        {"Generate Results of a run with a damaged record", "results", Waiting::DamagedRecord},
+        {"RUN over a run with a damaged record", "run " + kChoices + " --comment struck",
+         Waiting::DamagedRecord},
+        {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
+         Waiting::NoDump},
+        // The player deleted files of the waiting run; what it measured and the
+        // player's config still stay.
+        {"Generate Results of a run whose record was deleted", "results", Waiting::RecordDeleted},
+        {"RUN over a run whose record and dump list were deleted",
+         "run " + kChoices + " --comment struck", Waiting::RunListDeleted},
+        // The disk stays full from the struck call on; the player then frees it.
+        {"Generate Results on a disk that stays full",
+         "results",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
+        {"RUN over a run not yet compiled on a disk that stays full",
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"full"}},
+        // Keeping damaged dumps beside the report, and setting a run aside whole,
+        // write more than a sound run does.
+        {"Generate Results of a run with damaged dumps on a disk that stays full",
+         "results",
+         Waiting::DamagedDumps,
+         Game::CallOfDuty,
+         {"full"}},
+        {"Generate Results of a run with a damaged record on a disk that stays full",
+         "results",
+         Waiting::DamagedRecord,
+         Game::CallOfDuty,
+         {"full"}},
+        // OpenArena: its own files (q3config.cfg) in a home folder apart from the
+        // program; the failing disk takes the same write paths as the full one.
+        {"Generate Results for OpenArena",
+         "results",
+         Waiting::Sound,
+         Game::OpenArena,
+         {"kill", "enospc"}},
+        // The export of the waiting run into the spreadsheet, then the player goes on.
+        {"Export of a run not yet compiled",
+         "export",
+         Waiting::Sound,
+         Game::CallOfDuty,
+         {"kill", "enospc", "full"}},
+#ifdef WINDOW_DRIVER
+        // The window's own Generate Results: its dialogs and what it then shows.
+        {"The window's Generate Results", kWindowResults},
+        {"The window's Generate Results of a run with damaged dumps", kWindowResults,
+         Waiting::DamagedDumps},
+#endif
+        {"RUN over a run not yet compiled for OpenArena",
+         "run " + kChoices + " --comment struck",
+         Waiting::Sound,
+         Game::OpenArena,
+         {"kill", "enospc"}},
+    };
+    return all;
+}
+
+// How each call of a scenario is struck: as it says, or killed, ENOSPC and, for
+// a sound run, EIO. The damaged runs take the same write paths as the sound one:
+// a failing disk there is a full disk's twin, and the walk's time is kept.
+std::vector<std::string> modesOf(const Scenario& s) {
+    if (!s.modes.empty()) return s.modes;
+    return s.waiting == Waiting::Sound ? std::vector<std::string>{"kill", "enospc", "eio"}
+                                       : std::vector<std::string>{"kill", "enospc"};
+}
+
+// One part of the walk: a scenario struck in one way at each of its calls. The
+// parts share nothing (each has its own install, home and program folder, in
+// its own temporary folder), so ctest runs them side by side.
+struct Part {
+    std::size_t scenario = 0;
+    std::string mode;
+};
+
+// Shown by its scenario and mode where gtest names the value a test ran with.
+void PrintTo(const Part& p, std::ostream* out) {
+    *out << scenarios()[p.scenario].name << ", " << p.mode;
+}
+
+std::vector<Part> parts() {
+    std::vector<Part> out;
+    for (std::size_t i = 0; i < scenarios().size(); ++i)
+        for (const auto& mode : modesOf(scenarios()[i]))
+            out.push_back({i, mode});
+    return out;
+}
+
+// "RUN over a run not yet compiled", "kill": RunOverARunNotYetCompiled_kill.
+std::string partName(const ::testing::TestParamInfo<Part>& info) {
+    std::string name;
+    bool upper = true;
+    for (char c : std::string(scenarios()[info.param.scenario].name)) {
+        const bool word = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (word) name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = !word;
+    }
+    return name + "_" + info.param.mode;
+}
+
+class FaultWalk : public ::testing::TestWithParam<Part> {
+  public:
+    // The installs live in memory where the system has a memory file system: a
+    // point's calls are struck by the shim, not by the disk, so the disk's syncs
+    // (about 30 in every RUN and Generate Results) only cost time there. Set
+    // before the fixture makes its temporary folder; the commands inherit it.
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0)
+            ::setenv("TMPDIR", "/dev/shm", 1);
+    }
+
   protected:
     testing_support::TempDir tmp;
     fs::path work = tmp.path() / "work";
@@ -542,10 +687,25 @@ class FaultWalk : public ::testing::Test {
         }
     }
 
+    // Every point starts from a fresh copy of the starting state. The program
+    // (38 MB with its debugging data) is only ever run, never written, so it is
+    // linked instead of copied: the copy was most of a point's set-up.
     void reset(Game g) {
         fs::remove_all(work);
-        fs::copy(templateRoot(g), work,
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const fs::path from = templateRoot(g);
+        const fs::path program = Install(from, g).program();
+        fs::create_directory(work, from);
+        for (auto it = fs::recursive_directory_iterator(from);
+             it != fs::recursive_directory_iterator(); ++it) {
+            const fs::path to = work / fs::relative(it->path(), from);
+            std::error_code ec;
+            if (it->is_symlink())
+                fs::copy_symlink(it->path(), to);
+            else if (it->is_directory())
+                fs::create_directory(to, it->path());
+            else if (it->path() != program || (fs::create_hard_link(it->path(), to, ec), ec))
+                fs::copy_file(it->path(), to);
+        }
     }
 
     // The calls the command makes that change a file, by number.
@@ -566,19 +726,32 @@ class FaultWalk : public ::testing::Test {
     }
 
     // One point: strike, then carry on as a player, checking after every step.
-    std::string walkPoint(const Scenario& s, const Fault& fault) {
+    std::string walkPoint(const Scenario& s, const Fault& fault, Spent& spent) {
+        using clock = std::chrono::steady_clock;
+        auto mark = clock::now();
+        // Adds the time since the last mark to one of spent's sums.
+        auto lap = [&](clock::duration& into) {
+            const auto now = clock::now();
+            into += now - mark;
+            mark = now;
+        };
         reset(s.game);
         damage(s.waiting);
         Install in(work, s.game);
+        lap(spent.reset);
         const Rules rules{in, player.at(s.game)};
         std::string broken;
         // What each step said goes with a broken rule, to tell why.
         auto step = [&](const std::string& what, const std::function<Install::Outcome()>& act,
-                        bool last) {
+                        bool last, clock::duration& commandTime) {
             const auto before = reports(in);
+            lap(spent.rules);
             const Install::Outcome o = act();
+            lap(commandTime);
             if (!in.gameQuiet()) broken += what + ": the game did not end; ";
+            lap(spent.quiet);
             std::string b = rules.results(last) + rules.archive(before) + rules.configuration(last);
+            lap(spent.rules);
             if (!b.empty())
                 broken += "after " + what + " (status " + std::to_string(o.status) + ", \"" +
                           o.err + "\"): " + b;
@@ -589,7 +762,7 @@ class FaultWalk : public ::testing::Test {
         if (s.args == "export") kept = runFiles(in);
         Install::Outcome struck;
         step(
-            s.args, [&] { return struck = in.cli(s.args, fault); }, false);
+            s.args, [&] { return struck = in.cli(s.args, fault); }, false, spent.struck);
         if (s.args == "export" && runFiles(in) != kept)
             broken += "the export changed the run's files: " + changed(kept, runFiles(in)) + "; ";
         // A command that was struck and still says it succeeded must have done its work.
@@ -612,138 +785,57 @@ class FaultWalk : public ::testing::Test {
             broken += "exited with status " + std::to_string(struck.status) +
                       " (-1: killed by a signal) and said nothing on standard error; ";
         step(
-            "results", [&] { return in.cli("results"); }, false);
+            "results", [&] { return in.cli("results"); }, false, spent.results);
         step(
             "run --wait", [&] { return in.cli("run " + kChoices + " --wait --comment after"); },
-            true);
+            true, spent.runWait);
         return broken + in.failedGames();
     }
 };
 
-TEST_F(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
-    const Scenario scenarios[] = {
-        {"RUN over a run not yet compiled", "run " + kChoices + " --comment struck"},
-        {"Generate Results", "results"},
-        {"run --wait over a run not yet compiled", "run " + kChoices + " --wait --comment struck"},
-        {"Generate Results of a run with damaged dumps", "results", Waiting::DamagedDumps},
-        {"RUN over a run with damaged dumps", "run " + kChoices + " --comment struck",
-         Waiting::DamagedDumps},
-        {"Generate Results of a run with a damaged record", "results", Waiting::DamagedRecord},
-        {"RUN over a run with a damaged record", "run " + kChoices + " --comment struck",
-         Waiting::DamagedRecord},
-        {"RUN over a run whose game wrote no dump", "run " + kChoices + " --comment struck",
-         Waiting::NoDump},
-        // The player deleted files of the waiting run; what it measured and the
-        // player's config still stay.
-        {"Generate Results of a run whose record was deleted", "results", Waiting::RecordDeleted},
-        {"RUN over a run whose record and dump list were deleted",
-         "run " + kChoices + " --comment struck", Waiting::RunListDeleted},
-        // The disk stays full from the struck call on; the player then frees it.
-        {"Generate Results on a disk that stays full",
-         "results",
-         Waiting::Sound,
-         Game::CallOfDuty,
-         {"full"}},
-        {"RUN over a run not yet compiled on a disk that stays full",
-         "run " + kChoices + " --comment struck",
-         Waiting::Sound,
-         Game::CallOfDuty,
-         {"full"}},
-        // Keeping damaged dumps beside the report, and setting a run aside whole,
-        // write more than a sound run does.
-        {"Generate Results of a run with damaged dumps on a disk that stays full",
-         "results",
-         Waiting::DamagedDumps,
-         Game::CallOfDuty,
-         {"full"}},
-        {"Generate Results of a run with a damaged record on a disk that stays full",
-         "results",
-         Waiting::DamagedRecord,
-         Game::CallOfDuty,
-         {"full"}},
-        // OpenArena: its own files (q3config.cfg) in a home folder apart from the
-        // program; the failing disk takes the same write paths as the full one.
-        {"Generate Results for OpenArena",
-         "results",
-         Waiting::Sound,
-         Game::OpenArena,
-         {"kill", "enospc"}},
-        // The export of the waiting run into the spreadsheet, then the player goes on.
-        {"Export of a run not yet compiled",
-         "export",
-         Waiting::Sound,
-         Game::CallOfDuty,
-         {"kill", "enospc", "full"}},
-#ifdef WINDOW_DRIVER
-        // The window's own Generate Results: its dialogs and what it then shows.
-        {"The window's Generate Results", kWindowResults},
-        {"The window's Generate Results of a run with damaged dumps", kWindowResults,
-         Waiting::DamagedDumps},
-#endif
-        {"RUN over a run not yet compiled for OpenArena",
-         "run " + kChoices + " --comment struck",
-         Waiting::Sound,
-         Game::OpenArena,
-         {"kill", "enospc"}},
-    };
+TEST_P(FaultWalk, NoResultNoReportAndNoConfigurationIsLostAtAnyPoint) {
+    const Scenario& s = scenarios()[GetParam().scenario];
+    const std::string& mode = GetParam().mode;
     const char* only = std::getenv("FRAMEWISE_WALK_ONLY");
+    if (only && *only && !has(s.name, only)) GTEST_SKIP() << "FRAMEWISE_WALK_ONLY leaves it out";
     const char* at = std::getenv("FRAMEWISE_WALK_AT");
     const long onlyAt = at ? std::atol(at) : 0;
     const auto start = std::chrono::steady_clock::now();
+    makeTemplate(s.game);
+    if (HasFatalFailure()) return;
+    const auto numbered = calls(s);
+    ASSERT_FALSE(numbered.empty()) << s.name << ": the shim counted no call";
     std::vector<Point> failed;
     std::size_t points = 0;
-    std::map<std::string, std::size_t> perScenario;
-    for (const auto& s : scenarios) {
-        if (only && *only && !has(s.name, only)) continue;
-        makeTemplate(s.game);
-        if (HasFatalFailure()) return;
-        const auto scenarioStart = std::chrono::steady_clock::now();
-        const std::size_t pointsBefore = points;
-        const auto numbered = calls(s);
-        perScenario[s.name] = numbered.size();
-        ASSERT_FALSE(numbered.empty()) << s.name << ": the shim counted no call";
-        std::vector<std::string> modes = s.modes;
-        // The damaged runs take the same write paths as the sound one: a failing
-        // disk there is a full disk's twin, and the walk's time is kept.
-        if (modes.empty())
-            modes = s.waiting == Waiting::Sound ? std::vector<std::string>{"kill", "enospc", "eio"}
-                                                : std::vector<std::string>{"kill", "enospc"};
-        for (const auto& mode : modes) {
-            for (std::size_t at = 1; at <= numbered.size(); ++at) {
-                if (onlyAt > 0 && static_cast<long>(at) != onlyAt) continue;
-                ++points;
-                Point p{s.name, mode, numbered[at - 1], static_cast<long>(at), {}};
-                const auto pointStart = std::chrono::steady_clock::now();
-                p.broken = walkPoint(s, {p.at, mode});
-                const auto took = std::chrono::steady_clock::now() - pointStart;
-                if (took > std::chrono::seconds(5))
-                    std::cout << "[ slow     ] " << s.name << ", " << mode << " at call " << at
-                              << " (" << p.call << "): "
-                              << std::chrono::duration_cast<std::chrono::seconds>(took).count()
-                              << " s" << std::endl;
-                if (!p.broken.empty()) failed.push_back(p);
-            }
-        }
-        std::cout << "[ scenario ] " << s.name << ": " << numbered.size() << " calls, "
-                  << points - pointsBefore << " points in "
-                  << std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::steady_clock::now() - scenarioStart)
-                         .count()
-                  << " s" << std::endl;
+    Spent spent;
+    for (std::size_t at = 1; at <= numbered.size(); ++at) {
+        if (onlyAt > 0 && static_cast<long>(at) != onlyAt) continue;
+        ++points;
+        Point p{s.name, mode, numbered[at - 1], static_cast<long>(at), {}};
+        const auto pointStart = std::chrono::steady_clock::now();
+        p.broken = walkPoint(s, {p.at, mode}, spent);
+        const auto took = std::chrono::steady_clock::now() - pointStart;
+        if (took > std::chrono::seconds(5))
+            std::cout << "[ slow     ] " << s.name << ", " << mode << " at call " << at << " ("
+                      << p.call << "): "
+                      << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s"
+                      << std::endl;
+        if (!p.broken.empty()) failed.push_back(p);
     }
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    std::string summary = std::to_string(points) + " points in " + std::to_string(seconds) + " s (";
-    for (const auto& [name, n] : perScenario)
-        summary += name + ": " + std::to_string(n) + " calls; ";
-    summary += "each killed, then failed with ENOSPC, then, for a sound run, with EIO; or "
-               "as the scenario says: OpenArena killed and ENOSPC, a disk that stays full)";
-    std::cout << "[ walk     ] " << summary << "\n";
+    // One line per part; the points of the whole walk are the sum of these lines.
+    std::cout << "[ walk     ] " << s.name << ", " << mode << ": " << numbered.size()
+              << " calls, " << points << " points in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - start)
+                         .count() /
+                     1000.0
+              << " s (" << spent.text() << ")" << std::endl;
     for (const auto& p : failed)
         ADD_FAILURE() << p.scenario << ", " << p.mode << " at call " << p.at << " (" << p.call
                       << "): " << p.broken;
     EXPECT_TRUE(failed.empty()) << failed.size() << " of " << points << " points broke a rule";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScenario, FaultWalk, ::testing::ValuesIn(parts()), partName);
 
 } // namespace

@@ -32,25 +32,6 @@ std::string toolFilesText(const fs::path& main) {
     return text;
 }
 
-// Each file of a folder with its size, and the console dumps' text, to show
-// what a game that did not end had done.
-std::string folderText(const fs::path& folder) {
-    std::string text;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory()) {
-            text += "\n  " + name + " (a folder)";
-            continue;
-        }
-        std::error_code ec;
-        text += "\n  " + name + " (" + std::to_string(fs::file_size(e.path(), ec)) + " bytes)";
-        if (name.rfind("FRWb_", 0) == 0 && e.path().extension() != ".cfg" &&
-            e.path().extension() != ".ini")
-            text += ":\n" + readFile(e.path());
-    }
-    return text;
-}
-
 } // namespace
 
 // RUN on the window, the stand-in game plays what the scripts say, and the next
@@ -82,14 +63,17 @@ class StandInRun : public WindowTest {
 
         // The stand-in game plays the demo the scripts name, as the real one would.
         const std::string configBefore = readFile(game.main() / "config_mp.cfg");
-        const auto started = platform::systemLauncher()->startGame(
-            launcher.calls[0].workingFolder, launcher.calls[0].commandLine);
-        ASSERT_TRUE(started.started);
-        // A game that never quits leaves its dumps, if any, to say how far it came.
-        ASSERT_TRUE(
-            waitFor([&] { return readFile(game.main() / "config_mp.cfg") != configBefore; }))
-            << "the stand-in game (process " << started.processId
-            << ") did not quit within a minute; its main folder holds: " << folderText(game.main());
+        const auto started = platform::startWatchedGame(launcher.calls[0].workingFolder,
+                                                        launcher.calls[0].commandLine);
+        ASSERT_TRUE(started.result.started && started.program) << started.result.error;
+        // Waited for by its process: reading config_mp.cfg while the game renames
+        // its new one into place makes that rename fail on Windows. A game that
+        // never quits leaves its dumps, if any, to say how far it came.
+        ASSERT_EQ(waitForGameEnd(*started.program, game.main()), "")
+            << "the stand-in game (process " << started.result.processId << ")";
+        EXPECT_NE(readFile(game.main() / "config_mp.cfg"), configBefore)
+            << "the game quit without saving its configuration; its main folder holds: "
+            << folderText(game.main());
 
         // The tool's next start compiles the run: figures, no early end.
         window = std::make_unique<Framewise_Form1>(

@@ -299,3 +299,30 @@ TEST(RunningProgram, FoundByTheFolderItWasStartedFrom) {
     writeFile(running.path() / "release", "");
     EXPECT_TRUE(waitFor([&] { return !platform::programRunning(running.folder(), "CoDMP.exe"); }));
 }
+
+// Waiting on a started game ends when the game does, not at the end of the
+// wait: run --wait compiles, and the watcher records the load, at the game's quit.
+TEST(RunningProgram, AWaitOnItsEndWakesWhenItEnds) {
+    TempDir game;
+    fs::copy_file(besideTest("single_copy_holder" + exeSuffix), game.path() / "CoDMP.exe");
+    const std::string args = "FramewiseGame " + game.folder() + " " + (game.path() / "locks").string();
+    auto started = platform::startWatchedGame(game.folder(), "CoDMP.exe " + args);
+    ASSERT_TRUE(started.result.started && started.program) << started.result.error;
+    EXPECT_EQ(waitForLines(game.path() / "holder.txt", "\r\n"), "held\r\n");
+
+    using clock = std::chrono::steady_clock;
+    auto since = clock::now();
+    EXPECT_FALSE(started.program->endsWithin(std::chrono::milliseconds(200)));
+    EXPECT_GE(clock::now() - since, std::chrono::milliseconds(200)) << "a running game ends no wait";
+    EXPECT_TRUE(started.program->running());
+
+    writeFile(game.path() / "release", "");
+    since = clock::now();
+    EXPECT_TRUE(started.program->endsWithin(std::chrono::seconds(30)));
+    EXPECT_LT(clock::now() - since, std::chrono::seconds(10)) << "the wait ran past the game's end";
+    EXPECT_FALSE(started.program->running());
+    // Once it has ended, a wait returns at once.
+    since = clock::now();
+    EXPECT_TRUE(started.program->endsWithin(std::chrono::seconds(30)));
+    EXPECT_LT(clock::now() - since, std::chrono::seconds(1));
+}

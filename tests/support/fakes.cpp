@@ -229,4 +229,32 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
     return true;
 }
 
+std::string folderText(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::string text;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory(ec)) {
+            text += "\n  " + name + " (a folder)";
+            continue;
+        }
+        std::error_code sizeError;
+        text += "\n  " + name + " (" + std::to_string(fs::file_size(e.path(), sizeError)) + " bytes)";
+        if (name.rfind("FRWb_", 0) == 0 && e.path().extension() != ".cfg" &&
+            e.path().extension() != ".ini")
+            text += ":\n" + readFile(e.path());
+    }
+    return text.empty() ? " nothing" : text;
+}
+
+std::string waitForGameEnd(platform::RunningProgram& game, const std::filesystem::path& main,
+                           std::chrono::milliseconds limit) {
+    if (game.endsWithin(limit)) return {};
+    const bool still = game.running();
+    return "the game did not end within " + std::to_string(limit.count() / 1000) +
+           " s; its process " + (still ? "still runs" : "has ended since") +
+           "; its main folder holds:" + folderText(main);
+}
+
 } // namespace testing_support

@@ -192,4 +192,16 @@ bool waitFor(const std::function<bool()>& done,
              std::chrono::milliseconds limit = std::chrono::seconds(60),
              std::chrono::milliseconds poll = std::chrono::milliseconds(10));
 
+// Each file of a folder with its size, and the text of the game's console dumps
+// (FRWb_ files but the scripts and records), to show what a game that did not
+// end had done.
+std::string folderText(const std::filesystem::path& folder);
+
+// Waits for a game this test started to end, by its process: never by reading a
+// file the game replaces, since on Windows an open reader makes the game's own
+// replacing rename of that file fail. Empty once it has ended; otherwise whether
+// its process still runs and what its main folder holds.
+std::string waitForGameEnd(platform::RunningProgram& game, const std::filesystem::path& main,
+                           std::chrono::milliseconds limit = std::chrono::seconds(60));
+
 } // namespace testing_support

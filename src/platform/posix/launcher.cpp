@@ -2,10 +2,14 @@
 #include "platform/files.h"
 #include "platform/posix/spawn.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -77,7 +81,16 @@ std::optional<GameCall> gameCall(const std::string& workingFolder, const std::st
 
 class ChildProgram : public RunningProgram {
   public:
-    explicit ChildProgram(int pid) : pid_(pid) {}
+    explicit ChildProgram(int pid) : pid_(pid) {
+#ifdef SYS_pidfd_open
+        // The child is not reaped before running() says it ended, so its number
+        // cannot name another process meanwhile.
+        pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+#endif
+    }
+    ~ChildProgram() override {
+        if (pidfd_ >= 0) ::close(pidfd_);
+    }
     bool running() override {
         if (ended_) return false;
         int status = 0;
@@ -86,9 +99,28 @@ class ChildProgram : public RunningProgram {
         ended_ = true; // reaped, or no longer ours to see
         return false;
     }
+    bool endsWithin(std::chrono::milliseconds most) override {
+        using clock = std::chrono::steady_clock;
+        const auto deadline = clock::now() + most;
+        while (running()) {
+            // Rounded up: a wait is never shorter than asked.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+            if (left.count() <= 0) return false;
+            if (pidfd_ >= 0) {
+                // Readable the moment the child ends; a signal only ends the wait early.
+                pollfd end{pidfd_, POLLIN, 0};
+                ::poll(&end, 1, static_cast<int>(left.count()));
+            } else {
+                // A kernel before pidfds (Linux 5.3): short looks instead.
+                std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+            }
+        }
+        return true;
+    }
 
   private:
     pid_t pid_;
+    int pidfd_ = -1;
     bool ended_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,30 @@ bool wineProgramIn(const fs::path& procEntry, const std::string& folder,
     return !ec && fs::equivalent(cwd, fs::path(folder), ec) && !ec;
 }
 
+// A native process runs the program when its executable is that file. Cheap: one
+// stat of /proc/<pid>/exe, which the kernel resolves to the file it executes.
+bool executes(const fs::path& procEntry, const FileId& id) {
+    struct stat st {};
+    return ::stat((procEntry / "exe").c_str(), &st) == 0 && major(st.st_dev) == id.major &&
+           minor(st.st_dev) == id.minor && static_cast<unsigned long>(st.st_ino) == id.inode;
+}
+
+// Only a loader maps a program it does not execute itself: Wine, which loads the
+// game's image, or the dynamic linker started by hand. Every other process's
+// maps are skipped: reading and parsing them all took about 0.3 s on a desktop
+// of a hundred processes, and each RUN and Generate Results looks. An executable
+// that cannot be read (another user's process) is looked at as before.
+bool mayLoadPrograms(const fs::path& procEntry) {
+    char target[4096];
+    const ssize_t n = ::readlink((procEntry / "exe").c_str(), target, sizeof target - 1);
+    if (n <= 0) return true;
+    const std::string exe = lower(fs::path(std::string(target, static_cast<std::size_t>(n)))
+                                      .filename()
+                                      .string());
+    return exe.find("wine") != std::string::npos || exe.rfind("ld-", 0) == 0 ||
+           exe.find("preloader") != std::string::npos;
+}
+
 } // namespace
 
 namespace {
@@ -82,7 +107,8 @@ void eachRunning(const std::string& folder, const std::string& programName,
         if (pid.empty() ||
             !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
-        if (mapsFile(it->path(), id, path) || wineProgramIn(it->path(), folder, programName))
+        if (executes(it->path(), id) || wineProgramIn(it->path(), folder, programName) ||
+            (mayLoadPrograms(it->path()) && mapsFile(it->path(), id, path)))
             if (!found(it->path())) return;
     }
 }

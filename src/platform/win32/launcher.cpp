@@ -75,6 +75,10 @@ class ProcessProgram : public RunningProgram {
     bool running() override {
         return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
     }
+    bool endsWithin(std::chrono::milliseconds most) override {
+        return !process_ ||
+               ::WaitForSingleObject(process_, static_cast<DWORD>(most.count())) != WAIT_TIMEOUT;
+    }
 
   private:
     HANDLE process_;
