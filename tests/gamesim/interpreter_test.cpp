@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 using namespace gamesim;
@@ -510,4 +512,80 @@ TEST(GameSimProgram, HelpNamesEveryOptionItTakesAndRunsNothing) {
         ++named;
     }
     EXPECT_GE(named, 8) << text;
+}
+
+TEST(GameSimDraw, FrameScriptsOfTheRightShapeOnly) {
+    struct Case {
+        std::string text;
+        std::optional<FrameScript> script;
+    } cases[] = {
+        {"4 40 150\n", FrameScript{4, 40, 150}},
+        {"2.5", FrameScript{2.5, 0, 0}},
+        {" 4\r\n40\t150 ", FrameScript{4, 40, 150}},
+        {"", std::nullopt},
+        {"4 40", std::nullopt},         // a stall needs its period
+        {"4 40 1", std::nullopt},       // every frame a stall is no stall
+        {"0 40 150", std::nullopt},     // a frame takes time
+        {"4 40 150 7", std::nullopt},
+        {"4ms", std::nullopt},
+        {"4 40 15.5", std::nullopt},
+        {"4 1001 150", std::nullopt},   // longer than a second: a hang, not a frame
+    };
+    for (const auto& c : cases) {
+        const auto got = parseFrameScript(c.text);
+        ASSERT_EQ(got.has_value(), c.script.has_value()) << c.text;
+        if (!got) continue;
+        EXPECT_EQ(got->frameMs, c.script->frameMs) << c.text;
+        EXPECT_EQ(got->stallMs, c.script->stallMs) << c.text;
+        EXPECT_EQ(got->every, c.script->every) << c.text;
+    }
+}
+
+namespace {
+struct RecordingPresenter : Presenter {
+    std::vector<double> shown;
+    void present(double frameMs) override { shown.push_back(frameMs); }
+};
+} // namespace
+
+// Draw mode shows every frame, the load and the menus included, and a play's
+// frames take exactly its script's times: the truth a capture is checked against.
+TEST(GameSimDraw, EveryFrameIsShownWithItsScriptedTime) {
+    Fixture f;
+    writeFile(f.install.demos() / "bench1.frametimes", "4 40 50\n");
+    Options idleSoon;
+    idleSoon.idleFrames = 5;
+    Game g(f.install.root, idleSoon);
+    RecordingPresenter window;
+    g.setPresenter(&window);
+    g.addText("timedemo 1; demo bench1\n");
+    EXPECT_EQ(g.run(), Outcome::Idle);
+    const long frames = demoShape(4096).frames; // 116
+    ASSERT_EQ(g.frames(), static_cast<long>(window.shown.size()));
+    // The load frame, then the play, then the menu.
+    const auto load = std::find(window.shown.begin(), window.shown.end(), kLoadFrameMs);
+    ASSERT_NE(load, window.shown.end());
+    const std::vector<double> play(load + 1, load + 1 + frames);
+    for (long k = 1; k <= frames; ++k)
+        EXPECT_EQ(play[k - 1], k % 50 == 0 ? 40.0 : 4.0) << "frame " << k;
+    // The frame the play ended in already counts as idle.
+    EXPECT_EQ(window.shown.end() - (load + 1 + frames), idleSoon.idleFrames - 1);
+    for (auto at = load + 1 + frames; at != window.shown.end(); ++at)
+        EXPECT_EQ(*at, kMenuFrameMs);
+    EXPECT_EQ(countOf(f.console(g), std::to_string(frames) + " frames, "), 1) << f.console(g);
+}
+
+// Without a script a play is paced evenly at its figure; without a presenter
+// nothing changes (the rest of this file).
+TEST(GameSimDraw, WithoutAScriptAPlayIsPacedAtItsFigure) {
+    Fixture f;
+    writeFile(f.install.demos() / "bench1.fps", "125\n");
+    Options idleSoon;
+    idleSoon.idleFrames = 5;
+    Game g(f.install.root, idleSoon);
+    RecordingPresenter window;
+    g.setPresenter(&window);
+    g.addText("timedemo 1; demo bench1\n");
+    g.run();
+    EXPECT_EQ(std::count(window.shown.begin(), window.shown.end(), 8.0), demoShape(4096).frames);
 }

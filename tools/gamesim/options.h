@@ -28,6 +28,9 @@ struct Options {
     // to ".txt" names, and the engine's result line.
     bool openArena = false;
     std::string homePath;
+    // Opens a window and presents every frame through OpenGL in real time, each
+    // play's frames paced by its demo's <name>.frametimes script (see --help).
+    bool draw = false;
     bool help = false;
 };
 
