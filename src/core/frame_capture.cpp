@@ -109,9 +109,24 @@ PlayResult playResult(long frames, double seconds, double fps) {
 
 namespace {
 
+// The engine reads its clock somewhere in a frame, not at the swap, and a busy
+// machine may stop it between the two: at each end of a play that costs up to
+// a scheduler's time slice or two (up to 12 ms seen here with both cores busy).
+constexpr double kClockReadSlackUs = 2 * 12000;
+
 struct Fit {
     std::size_t best = 0, last = 0; // the closest start and the cluster's last start
 };
+
+// How far count frames from i are from lasting us. A Quake III engine starts
+// its clock as the play's first frame begins and reads it as the last frame
+// begins or ends: its time is that of all the play's frames, or of all but the
+// last. The closer of the two is the stretch's distance.
+double distance(const std::vector<double>& prefix, std::size_t i, std::size_t count, double us) {
+    const double whole = prefix[i + count] - prefix[i];
+    const double last = prefix[i + count] - prefix[i + count - 1];
+    return std::min(std::abs(whole - us), std::abs(whole - last - us));
+}
 
 // The clusters of starts from `from` at which count frames last `us` within
 // tol; starts less than half a play apart belong to one place.
@@ -122,7 +137,7 @@ std::vector<Fit> fits(const std::vector<double>& prefix, std::size_t from, std::
     if (count == 0 || n < count) return out;
     double bestDiff = 0;
     for (std::size_t i = from; i + count <= n; ++i) {
-        const double diff = std::abs(prefix[i + count] - prefix[i] - us);
+        const double diff = distance(prefix, i, count, us);
         if (diff > tol) continue;
         if (!out.empty() && i - out.back().last <= count / 2) {
             out.back().last = i;
@@ -148,8 +163,7 @@ std::vector<CutPlay> cutIntoPlays(const std::vector<double>& frameUs,
         prefix[i + 1] = prefix[i] + frameUs[i];
     auto tolerance = [](const PlayResult& p) {
         const double us = p.seconds * 1e6;
-        return p.resolutionSeconds * 1e6 + us / static_cast<double>(std::max(1L, p.frames)) +
-               0.002 * us;
+        return p.resolutionSeconds * 1e6 + 1000 + 0.002 * us + kClockReadSlackUs;
     };
     std::vector<CutPlay> out(plays.size());
     std::size_t cursor = 0;
@@ -181,7 +195,9 @@ std::vector<CutPlay> cutIntoPlays(const std::vector<double>& frameUs,
                                        plays[k + 1].seconds * 1e6, tolerance(plays[k + 1]), 1);
                 if (!next.empty()) nextAt = next.front().best;
             }
-            if (mine[1].best < nextAt) {
+            // The same place as the next play's stretch, give or take a frame or
+            // two of the two plays' clocks, is that play's.
+            if (mine[1].best + count / 2 < nextAt) {
                 cut.why = name + ": more than one stretch of the capture fits it; not guessed";
                 cursor = here.best + count;
                 continue;

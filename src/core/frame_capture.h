@@ -72,9 +72,13 @@ struct CutPlay {
 // next play's (the capture holds a play the engine did not report, so which is
 // which cannot be told). Plays after an unmatched one are still looked for.
 //
-// The tolerance: the half step of the engine's printed figure, one mean frame
-// (engines time a play from its first frame's start or end), and 0.2 % of the
-// play for the clocks of the two timers drifting and rounding.
+// A stretch's time is that of all its frames, or of all but its last: the
+// engine's clock starts as the first frame begins and is read as the last one
+// begins or ends. Among stretches as close, the earliest is taken. The
+// tolerance: the half step of the engine's printed figure, 1 ms for its whole-ms
+// clock, 0.2 % of the play for the two clocks drifting apart, and 12 ms at
+// each end for the engine reading its clock away from the swap on a busy
+// machine. Stretches less than half a play apart are one place.
 std::vector<CutPlay> cutIntoPlays(const std::vector<double>& frameUs,
                                   const std::vector<PlayResult>& plays);
 

@@ -39,10 +39,11 @@ void addPlay(std::vector<double>& us, long frames, int menuFrames = 20) {
         us.push_back(k % 150 == 0 ? 40000 : 4000);
 }
 
-// The engine's line for a play: its frames, timed from its first frame's end.
+// The engine's line for a play: its frames, timed from the start of the first
+// to the start of the last.
 PlayResult engineSays(long frames) {
     double ms = 0;
-    for (long k = 2; k <= frames; ++k)
+    for (long k = 1; k < frames; ++k)
         ms += k % 150 == 0 ? 40 : 4;
     const double fps = frames * 1000.0 / ms;
     return playResult(frames, std::round(ms / 100) / 10, std::round(fps * 10) / 10);

@@ -548,8 +548,10 @@ struct RecordingPresenter : Presenter {
 };
 } // namespace
 
-// Draw mode shows every frame, the load and the menus included, and a play's
+// Draw mode shows every frame, the loads and the menus included, and a play's
 // frames take exactly its script's times: the truth a capture is checked against.
+// A play whose end loads the next demo at once shows its last frame, then the
+// load as a frame of its own.
 TEST(GameSimDraw, EveryFrameIsShownWithItsScriptedTime) {
     Fixture f;
     writeFile(f.install.demos() / "bench1.frametimes", "4 40 50\n");
@@ -558,21 +560,27 @@ TEST(GameSimDraw, EveryFrameIsShownWithItsScriptedTime) {
     Game g(f.install.root, idleSoon);
     RecordingPresenter window;
     g.setPresenter(&window);
-    g.addText("timedemo 1; demo bench1\n");
+    g.addText("timedemo 1; set nextdemo \"demo bench1\"; demo bench1\n");
     EXPECT_EQ(g.run(), Outcome::Idle);
     const long frames = demoShape(4096).frames; // 116
-    ASSERT_EQ(g.frames(), static_cast<long>(window.shown.size()));
-    // The load frame, then the play, then the menu.
+    EXPECT_EQ(static_cast<long>(window.shown.size()), g.frames() + 1);
+    std::vector<double> expected{kLoadFrameMs};
+    for (int play = 0; play < 2; ++play) {
+        for (long k = 1; k <= frames; ++k)
+            expected.push_back(k % 50 == 0 ? 40.0 : 4.0);
+        expected.push_back(play == 0 ? kLoadFrameMs : kMenuFrameMs);
+        // The frame the demo loaded in plays none of it.
+        if (play == 0) expected.push_back(kMenuFrameMs);
+    }
+    // Then the menu until the game counts as idle.
+    expected.resize(expected.size() + idleSoon.idleFrames - 2, kMenuFrameMs);
     const auto load = std::find(window.shown.begin(), window.shown.end(), kLoadFrameMs);
     ASSERT_NE(load, window.shown.end());
-    const std::vector<double> play(load + 1, load + 1 + frames);
-    for (long k = 1; k <= frames; ++k)
-        EXPECT_EQ(play[k - 1], k % 50 == 0 ? 40.0 : 4.0) << "frame " << k;
-    // The frame the play ended in already counts as idle.
-    EXPECT_EQ(window.shown.end() - (load + 1 + frames), idleSoon.idleFrames - 1);
-    for (auto at = load + 1 + frames; at != window.shown.end(); ++at)
-        EXPECT_EQ(*at, kMenuFrameMs);
-    EXPECT_EQ(countOf(f.console(g), std::to_string(frames) + " frames, "), 1) << f.console(g);
+    const std::vector<double> shown(load, window.shown.end());
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i]) << "frame " << i;
+    EXPECT_EQ(countOf(f.console(g), std::to_string(frames) + " frames, "), 2) << f.console(g);
 }
 
 // Without a script a play is paced evenly at its figure; without a presenter

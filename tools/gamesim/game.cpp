@@ -578,6 +578,12 @@ void Game::endPlay() {
         }
     }
     ++playsEnded_;
+    if (presenter_) {
+        // The play's last frame is shown as it ends; a demo the next line loads
+        // at once is shown as a frame of its own, as a loading screen is.
+        presenter_->present(frameMs_);
+        frameMs_ = 0;
+    }
     if (options_.crashAfterPlays && playsEnded_ >= *options_.crashAfterPlays) {
         outcome_ = Outcome::Crashed;
         return;
@@ -701,7 +707,7 @@ Outcome Game::frame() {
     execute();
     if (!frameAborted_ && outcome_ == Outcome::Running) clientFrame();
     if (presenter_ && outcome_ == Outcome::Running) {
-        presenter_->present(frameMs_);
+        if (frameMs_ > 0) presenter_->present(frameMs_);
         frameMs_ = kMenuFrameMs;
     }
     if (outcome_ != Outcome::Running) return outcome_;

@@ -177,7 +177,7 @@ class Game {
     long idle_ = 0;
     Outcome outcome_ = Outcome::Running;
     Presenter* presenter_ = nullptr;
-    double frameMs_ = kMenuFrameMs; // draw mode: the time the frame being run takes
+    double frameMs_ = kMenuFrameMs; // draw mode: the time the frame being run takes (0: shown)
 };
 
 } // namespace gamesim
