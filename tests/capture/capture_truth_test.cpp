@@ -3,16 +3,22 @@
 // scripted to take. The scripted times are the truth; what the capture may add
 // to them is the wake-up of a sleeping thread on a busy machine, stated below.
 #include "core/frame_capture.h"
+#include "platform/frame_capture.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,24 +32,53 @@ constexpr long kPlayFrames = 600; // a demo of (600 - 100) * 256 bytes
 constexpr double kFrameMs = 4, kStallMs = 40;
 constexpr long kStallEvery = 150;
 
-// Tolerances, from the scheduler rather than the capture. The stand-in sleeps
-// until each frame's time has passed since its last swap, so no frame can be
-// shorter than scripted (less a timer's rounding between the stand-in's clock
-// and mangohud's: 0.25 ms). It can be longer by the sleep's wake-up and the
-// swap. Measured on this 2-core machine: 4 ms frames taking 4.27 to 4.30 ms
-// and stalls 40.4 to 40.5 ms in the common case; with a load average of 6 to 7 (other builds on both cores), single 4 ms frames up to
-// 14 ms late, stalls up to 4.1 ms late, the 99th percentile frame of 600 up to
-// 13.8 ms and up to 24 frames of 4 ms woken past twice the median. So:
-//  - each frame: at most 25 ms late; the stalls are exactly the scripted
-//    frames (none is early, and no 4 ms frame was ever seen near 30 ms);
-//  - the 1 % and 0.1 % lows stand on a stall: at most 10 ms late;
-//  - P99 at most 12 ms over the 4 ms frame: on a busy machine the 99th
-//    percentile of 600 frames is the scheduler's, not the game's;
-//  - stutter counts the 4 stalls, plus at most 5 % of the frames woken late.
-// The test prints each play's figures, for the tolerances to be checked again.
-constexpr double kEarlyMs = 0.25, kLateFrameMs = 25, kLateStallMs = 10, kLateP99Ms = 12;
-constexpr double kStallFloorMs = 30;
-constexpr std::size_t kExtraStutter = kPlayFrames / 20;
+// The stand-in is scripted to take 4 ms frames with a 40 ms stall every 150th;
+// it sleeps until a frame's time has passed since its last swap, so no frame is
+// shorter than scripted, but a busy machine wakes it late (here, with a load
+// average of 6 to 9 on 2 cores: 4 ms frames up to 90 ms late). So the truth a
+// capture is held to is what the stand-in itself timed at each swap
+// (--draw-log), and the script is held to what a sleeping thread can promise:
+//  - script against the stand-in's own times: no frame early by more than the
+//    two clocks' rounding (0.25 ms), each stall at least its 40 ms;
+//  - capture against the stand-in's own times, frame by frame: mangohud stamps
+//    the swap as it is called, the stand-in as it returns, and whatever lies
+//    between (the swap itself, a preemption) moves time from one frame to the
+//    next without adding any. Measured with a load average of 7 to 9: single
+//    frames up to 106 ms apart, given back at the next; 0.1 ms when quiet. So:
+//    at least 90 % of the frames agree within 1 ms (a cut one frame off agrees
+//    on none of the stalls and on few of the frames near them; measured 97 to
+//    100 % when aligned), and the play's two totals within 12 ms at its end;
+//  - the figures of the two. The lows and the slowest frame stand on one
+//    frame, which may lose or gain what moved between the stamps: measured up
+//    to 3 ms on a 78 ms frame (4 %). So lows within 5 %, slowest within 5 ms;
+//    P99 within 1 ms (measured within 0.7 ms); stutter within 4 frames (frames
+//    near twice the median fall either side; measured within 1).
+constexpr double kEarlyMs = 0.25, kTotalsAgreeMs = 12, kFrameAgreeMs = 1, kFramesAgreeShare = 0.9, kP99AgreeMs = 1, kSlowestAgreeMs = 5, kLowAgreeShare = 0.05;
+constexpr std::size_t kStutterAgree = 4;
+
+struct Shown {
+    std::vector<double> us;
+    std::vector<int> play;
+};
+
+Shown readShown(const fs::path& file) {
+    Shown s;
+    std::istringstream in(readFile(file));
+    long long us = 0;
+    int play = 0;
+    while (in >> us >> play) {
+        s.us.push_back(static_cast<double>(us));
+        s.play.push_back(play);
+    }
+    return s;
+}
+
+std::vector<double> framesOfPlay(const Shown& s, int play) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < s.us.size(); ++i)
+        if (s.play[i] == play) out.push_back(s.us[i]);
+    return out;
+}
 
 bool hasMangoHud() {
     return std::system("command -v mangohud >/dev/null 2>&1") == 0;
@@ -92,7 +127,7 @@ TEST(CaptureTruth, TheStandInsScriptedFramesAreWhatTheReportStandsOn) {
         "cd '" + game.string() + "' && MANGOHUD_CONFIG=output_folder=" + logs.string() +
         ",autostart_log=1,log_duration=12,log_interval=0,no_display LIBGL_ALWAYS_SOFTWARE=1 "
         "mangohud --dlsym '" GAMESIM_PROGRAM "' --draw --exit-when-idle --idle-frames=800 "
-        "+exec go.cfg >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+        "--draw-log=" + (dir.path() / "shown.txt").string() + " +exec go.cfg >'" + (dir.path() / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << readFile(dir.path() / "out.txt");
     ASSERT_EQ(WEXITSTATUS(status), 2) << readFile(dir.path() / "out.txt");
@@ -120,32 +155,100 @@ TEST(CaptureTruth, TheStandInsScriptedFramesAreWhatTheReportStandsOn) {
     ASSERT_TRUE(cut[0].matched) << cut[0].why;
     ASSERT_TRUE(cut[1].matched) << cut[1].why;
     EXPECT_GT(cut[1].first, cut[0].first + kPlayFrames);
-    for (const auto& play : cut) {
-        // Frame by frame: the stalls where the script put them, and only there.
-        for (long k = 1; k <= kPlayFrames; ++k) {
-            const bool stall = k % kStallEvery == 0;
-            const double scripted = stall ? kStallMs : kFrameMs;
-            const double got = play.frameUs[static_cast<std::size_t>(k - 1)] / 1000;
-            EXPECT_GE(got, scripted - kEarlyMs) << "frame " << k;
-            EXPECT_LE(got, scripted + kLateFrameMs) << "frame " << k;
-            EXPECT_EQ(got >= kStallFloorMs, stall) << "frame " << k << ": " << got << " ms";
+    const Shown shown = readShown(dir.path() / "shown.txt");
+    for (int k = 0; k < 2; ++k) {
+        const auto& play = cut[static_cast<std::size_t>(k)];
+        const std::vector<double> own = framesOfPlay(shown, k + 1);
+        ASSERT_EQ(own.size(), static_cast<std::size_t>(kPlayFrames));
+        // The script against what the stand-in timed.
+        for (long f = 1; f <= kPlayFrames; ++f) {
+            const double scripted = f % kStallEvery == 0 ? kStallMs : kFrameMs;
+            EXPECT_GE(own[static_cast<std::size_t>(f - 1)] / 1000, scripted - kEarlyMs)
+                << "frame " << f;
         }
-        // The figures of the truth: 596 frames of 4 ms, 4 of 40 ms (2544 ms).
-        // 1 % of the time (25.4 ms) and 0.1 % both stand on a stall: 25 fps;
-        // P99 is a 4 ms frame; the 4 stalls are the stutter.
-        const auto s = captureStats(play.frameUs);
-        ASSERT_TRUE(s);
-        std::fprintf(stderr, "play at %zu: 1%% low %.2f fps, 0.1%% low %.2f fps, P99 %.3f ms, "
-                             "slowest %.3f ms, stutter %zu, total %.1f ms\n",
-                     play.first, s->low1Fps, s->low01Fps, s->p99Ms, s->slowestMs, s->stutterFrames,
-                     s->totalMs);
-        EXPECT_LE(s->low1Fps, 1000 / (kStallMs - kEarlyMs));
-        EXPECT_GE(s->low1Fps, 1000 / (kStallMs + kLateStallMs));
-        EXPECT_LE(s->low01Fps, 1000 / (kStallMs - kEarlyMs));
-        EXPECT_GE(s->low01Fps, 1000 / (kStallMs + kLateStallMs));
-        EXPECT_GE(s->p99Ms, kFrameMs - kEarlyMs);
-        EXPECT_LE(s->p99Ms, kFrameMs + kLateP99Ms);
-        EXPECT_GE(s->stutterFrames, 4u);
-        EXPECT_LE(s->stutterFrames, 4u + kExtraStutter);
+        // The capture against it, frame by frame: the cut is where the play was.
+        double captured = 0, timed = 0;
+        std::size_t agree = 0;
+        for (std::size_t f = 0; f < own.size(); ++f) {
+            captured += play.frameUs[f];
+            timed += own[f];
+            if (std::abs(play.frameUs[f] - own[f]) <= kFrameAgreeMs * 1000) ++agree;
+        }
+        const double agreeShare = static_cast<double>(agree) / static_cast<double>(own.size());
+        EXPECT_GE(agreeShare, kFramesAgreeShare);
+        EXPECT_NEAR(captured / 1000, timed / 1000, kTotalsAgreeMs);
+        const auto c = captureStats(play.frameUs);
+        const auto t = captureStats(own);
+        ASSERT_TRUE(c && t);
+        std::fprintf(stderr,
+                     "play %d at %zu: %.1f %% of frames within 1 ms, totals %.3f ms apart; captured 1%% low %.2f, 0.1%% "
+                     "low %.2f fps, P99 %.3f, slowest %.3f ms, stutter %zu; shown %.2f, %.2f fps, "
+                     "%.3f, %.3f ms, %zu\n",
+                     k + 1, play.first, agreeShare * 100, std::abs(captured - timed) / 1000, c->low1Fps, c->low01Fps, c->p99Ms, c->slowestMs,
+                     c->stutterFrames, t->low1Fps, t->low01Fps, t->p99Ms, t->slowestMs,
+                     t->stutterFrames);
+        EXPECT_NEAR(c->low1Fps, t->low1Fps, t->low1Fps * kLowAgreeShare);
+        EXPECT_NEAR(c->low01Fps, t->low01Fps, t->low01Fps * kLowAgreeShare);
+        EXPECT_NEAR(c->p99Ms, t->p99Ms, kP99AgreeMs);
+        EXPECT_NEAR(c->slowestMs, t->slowestMs, kSlowestAgreeMs);
+        EXPECT_LE(c->stutterFrames, t->stutterFrames + kStutterAgree);
+        EXPECT_GE(c->stutterFrames + kStutterAgree, t->stutterFrames);
+        // And both stand on the stalls: 4 of them, none lost.
+        EXPECT_GE(c->stutterFrames, 4u);
+        EXPECT_LE(c->low1Fps, 1000 / (kStallMs - kEarlyMs));
     }
+}
+
+// The watcher's part: the game started under capture, its log written when
+// asked while the game still draws, in the folder the tool owns.
+TEST(CaptureStart, TheLogIsWrittenWhenAskedWhileTheGameDraws) {
+    if (!platform::frameCaptureAvailable()) GTEST_SKIP() << "mangohud is not installed";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    testing_support::TempDir dir;
+    const fs::path game = dir.path() / "game";
+    const fs::path logs = game / platform::kFrameCaptureFolder;
+    fs::create_directories(game / "MAIN" / "demos");
+    fs::create_directories(logs);
+    fs::copy_file(GAMESIM_PROGRAM, game / "gamesim");
+    writeFile(game / "MAIN" / "demos" / "bench.dm_2", std::string(300 * 256, '\0'));
+    writeFile(game / "MAIN" / "demos" / "bench.frametimes", "4 40 150\n");
+    writeFile(game / "MAIN" / "go.cfg", "timedemo 1\nset nextdemo \"condump plays.txt\"\n"
+                                        "wait 100\ndemo bench\n");
+    // Then the menu draws for up to 100 s, as a game waits for its player.
+    auto started = platform::startCapturedGame(
+        game.string() + "/", "gamesim --draw --exit-when-idle --idle-frames=10000 +exec go.cfg",
+        logs.string());
+    ASSERT_TRUE(started.result.started) << started.result.error;
+    const auto pid = static_cast<pid_t>(started.result.processId);
+    struct Ender {
+        pid_t pid;
+        ~Ender() { ::kill(pid, SIGKILL); }
+    } ender{pid};
+    ASSERT_TRUE(testing_support::waitFor([&] { return fs::exists(game / "MAIN" / "plays.txt"); },
+                                         std::chrono::seconds(60)));
+    ASSERT_TRUE(platform::stopFrameCapture(started.result.processId, std::chrono::seconds(10)));
+    EXPECT_TRUE(started.program->running()); // the game goes on
+    fs::path csv;
+    for (const auto& e : fs::directory_iterator(logs))
+        if (e.path().filename().string().find("_summary") == std::string::npos) csv = e.path();
+    ASSERT_FALSE(csv.empty());
+    const auto capture = parseMangoHudLog(readFile(csv));
+    ASSERT_TRUE(capture);
+    EXPECT_FALSE(capture->damaged) << capture->why;
+    std::vector<double> us;
+    for (const auto& f : capture->frames)
+        us.push_back(f.frameUs);
+    const auto plays = reportedPlays(readFile(game / "MAIN" / "plays.txt"));
+    ASSERT_EQ(plays.size(), 1u);
+    const auto cut = cutIntoPlays(us, plays);
+    ASSERT_TRUE(cut[0].matched) << cut[0].why;
+    // Its two stalls are in it; the frame-by-frame truth is the test above's.
+    ASSERT_EQ(cut[0].frameUs.size(), 400u);
+    EXPECT_GE(std::count_if(cut[0].frameUs.begin(), cut[0].frameUs.end(),
+                            [](double t) { return t >= (kStallMs - kEarlyMs) * 1000; }),
+              2);
+    // Asked again, once its game is gone: no answer, said at once.
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(testing_support::waitFor([&] { return !started.program->running(); }));
+    EXPECT_FALSE(platform::stopFrameCapture(started.result.processId, std::chrono::seconds(5)));
 }

@@ -544,7 +544,11 @@ TEST(GameSimDraw, FrameScriptsOfTheRightShapeOnly) {
 namespace {
 struct RecordingPresenter : Presenter {
     std::vector<double> shown;
-    void present(double frameMs) override { shown.push_back(frameMs); }
+    std::vector<int> plays;
+    void present(double frameMs, int play) override {
+        shown.push_back(frameMs);
+        plays.push_back(play);
+    }
 };
 } // namespace
 
@@ -581,6 +585,11 @@ TEST(GameSimDraw, EveryFrameIsShownWithItsScriptedTime) {
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], expected[i]) << "frame " << i;
     EXPECT_EQ(countOf(f.console(g), std::to_string(frames) + " frames, "), 2) << f.console(g);
+    // Each play's frames, and only they, are told as its own.
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 1), frames);
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 2), frames);
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 0),
+              static_cast<long>(window.plays.size()) - 2 * frames);
 }
 
 // Without a script a play is paced evenly at its figure; without a presenter

@@ -9,7 +9,10 @@
 namespace gamesim {
 
 // Nothing, with why in error, where no window can be opened (no display, no
-// OpenGL, or a build without draw mode).
-std::unique_ptr<Presenter> openWindowPresenter(std::string& error);
+// OpenGL, or a build without draw mode). With a log file named, the window
+// writes there, as it closes, one line per frame shown: the time since the
+// previous swap in microseconds, a blank, and the frame's play (0: none). What
+// the stand-in really showed, beside what it was scripted to show.
+std::unique_ptr<Presenter> openWindowPresenter(std::string& error, const std::string& logFile = {});
 
 } // namespace gamesim

@@ -5,6 +5,10 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace gamesim {
@@ -13,17 +17,22 @@ namespace {
 
 class GlxPresenter final : public Presenter {
   public:
-    GlxPresenter(Display* display, Window window, GLXContext context)
-        : display_(display), window_(window), context_(context),
+    GlxPresenter(Display* display, Window window, GLXContext context, std::string logFile)
+        : display_(display), window_(window), context_(context), logFile_(std::move(logFile)),
           last_(std::chrono::steady_clock::now()) {}
     ~GlxPresenter() override {
+        if (!logFile_.empty()) {
+            std::ofstream out(logFile_, std::ios::binary | std::ios::trunc);
+            for (const auto& f : shown_)
+                out << f.us << ' ' << f.play << '\n';
+        }
         glXMakeCurrent(display_, None, nullptr);
         glXDestroyContext(display_, context_);
         XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
     }
 
-    void present(double frameMs) override {
+    void present(double frameMs, int play) override {
         // Paced from the last swap, so each frame takes its scripted time plus
         // what the swap and the scheduler add: never less than scripted.
         const auto due = last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -33,7 +42,11 @@ class GlxPresenter final : public Presenter {
         glClearColor(shade, 0.2f, 1.0f - shade, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glXSwapBuffers(display_, window_);
-        last_ = std::chrono::steady_clock::now();
+        const auto now = std::chrono::steady_clock::now();
+        if (!logFile_.empty())
+            shown_.push_back(
+                {std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count(), play});
+        last_ = now;
         while (XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
@@ -44,13 +57,19 @@ class GlxPresenter final : public Presenter {
     Display* display_;
     Window window_;
     GLXContext context_;
+    std::string logFile_;
+    struct Shown {
+        long long us;
+        int play;
+    };
+    std::vector<Shown> shown_;
     std::chrono::steady_clock::time_point last_;
     unsigned long frames_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<Presenter> openWindowPresenter(std::string& error) {
+std::unique_ptr<Presenter> openWindowPresenter(std::string& error, const std::string& logFile) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         error = "--draw cannot open the display (is DISPLAY set?)";
@@ -82,7 +101,7 @@ std::unique_ptr<Presenter> openWindowPresenter(std::string& error) {
         return nullptr;
     }
     XSync(display, False);
-    return std::make_unique<GlxPresenter>(display, window, context);
+    return std::make_unique<GlxPresenter>(display, window, context, logFile);
 }
 
 } // namespace gamesim

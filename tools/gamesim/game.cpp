@@ -546,6 +546,7 @@ void Game::clientFrame() {
     if (presenter_) {
         if (p.played == 1) p.started = std::chrono::steady_clock::now();
         frameMs_ = scriptedFrameMs(*p.script, p.played);
+        framePlay_ = playsEnded_ + 1;
     }
     while (p.printed < p.shape.messageLines && p.played >= p.dueFrame(p.printed)) {
         const int i = p.printed++;
@@ -581,8 +582,9 @@ void Game::endPlay() {
     if (presenter_) {
         // The play's last frame is shown as it ends; a demo the next line loads
         // at once is shown as a frame of its own, as a loading screen is.
-        presenter_->present(frameMs_);
+        presenter_->present(frameMs_, framePlay_);
         frameMs_ = 0;
+        framePlay_ = 0;
     }
     if (options_.crashAfterPlays && playsEnded_ >= *options_.crashAfterPlays) {
         outcome_ = Outcome::Crashed;
@@ -707,8 +709,9 @@ Outcome Game::frame() {
     execute();
     if (!frameAborted_ && outcome_ == Outcome::Running) clientFrame();
     if (presenter_ && outcome_ == Outcome::Running) {
-        if (frameMs_ > 0) presenter_->present(frameMs_);
+        if (frameMs_ > 0) presenter_->present(frameMs_, framePlay_);
         frameMs_ = kMenuFrameMs;
+        framePlay_ = 0;
     }
     if (outcome_ != Outcome::Running) return outcome_;
     if (buffer_.empty() && !play_) {

@@ -67,11 +67,12 @@ std::optional<FrameScript> parseFrameScript(const std::string& text);
 double scriptedFrameMs(const FrameScript& script, long frame);
 
 // Where draw mode's frames go: present waits until frameMs have passed since
-// the last frame was shown, then shows the next one.
+// the last frame was shown, then shows the next one. play: the timed play the
+// frame belongs to, from 1 in the order plays end (0: a menu or a load).
 class Presenter {
   public:
     virtual ~Presenter() = default;
-    virtual void present(double frameMs) = 0;
+    virtual void present(double frameMs, int play) = 0;
 };
 
 // Draw mode's frames outside a play, and the frame a demo loads in.
@@ -178,6 +179,7 @@ class Game {
     Outcome outcome_ = Outcome::Running;
     Presenter* presenter_ = nullptr;
     double frameMs_ = kMenuFrameMs; // draw mode: the time the frame being run takes (0: shown)
+    int framePlay_ = 0;             // draw mode: the play the frame belongs to
 };
 
 } // namespace gamesim

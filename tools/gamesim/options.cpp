@@ -49,6 +49,12 @@ bool applyOption(Options& options, const std::string& option, std::string& error
         options.openArena = *game->homeFolder != '\0';
     } else if (name == "--draw" && !hasValue) {
         options.draw = true;
+    } else if (name == "--draw-log") {
+        if (value.empty()) {
+            error = "--draw-log needs a file name";
+            return false;
+        }
+        options.drawLog = value;
     } else if (name == "--exit-when-idle" && !hasValue) {
         options.exitWhenIdle = true;
     } else if (name == "--largest-mode") {
@@ -168,6 +174,9 @@ a comment; options given on the command line come after the file's):
                          "4 40 150"); without it, evenly at the play's figure.
                          Frames outside plays take 10 ms, a demo's load 50 ms.
                          The result line then holds the play's measured time.
+  --draw-log=FILE        with --draw, write FILE as the window closes: a line
+                         per frame shown, "<us since the last swap> <play>",
+                         play counted from 1 as plays end, 0 outside plays
   --help                 this text
 
 Demos: "demo <name>" loads MAIN/demos/<name>.dm_2 at once, before the next
@@ -230,7 +239,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& gameFold
     Game game(gameFolder, parsed.options);
     std::unique_ptr<Presenter> window;
     if (parsed.options.draw) {
-        window = openWindowPresenter(error);
+        window = openWindowPresenter(error, parsed.options.drawLog);
         if (!window) {
             err << "gamesim: " << error << "\n";
             return kExitUsage;

@@ -31,6 +31,7 @@ struct Options {
     // Opens a window and presents every frame through OpenGL in real time, each
     // play's frames paced by its demo's <name>.frametimes script (see --help).
     bool draw = false;
+    std::string drawLog; // draw mode: where the window logs the frames it showed
     bool help = false;
 };
 
