@@ -226,7 +226,10 @@ TEST(CaptureStart, TheLogIsWrittenWhenAskedWhileTheGameDraws) {
     } ender{pid};
     ASSERT_TRUE(testing_support::waitFor([&] { return fs::exists(game / "MAIN" / "plays.txt"); },
                                          std::chrono::seconds(60)));
-    ASSERT_TRUE(platform::stopFrameCapture(started.result.processId, std::chrono::seconds(10)));
+    const bool stopped = platform::stopFrameCapture(started.result.processId, std::chrono::seconds(10));
+    for (const auto& e : fs::directory_iterator(logs))
+        std::fprintf(stderr, "in the capture folder: %s\n", e.path().filename().c_str());
+    ASSERT_TRUE(stopped);
     EXPECT_TRUE(started.program->running()); // the game goes on
     fs::path csv;
     for (const auto& e : fs::directory_iterator(logs))

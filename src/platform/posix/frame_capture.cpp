@@ -2,6 +2,7 @@
 
 #include "platform/posix/spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -49,14 +50,17 @@ bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience
     std::memcpy(address.sun_path + 1, name.data(), name.size()); // sun_path[0] = 0: abstract
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&address), length) != 0) return false;
-    // mangohud greets a client with its version and takes commands only after
-    // that; the answer to the command follows at one of the game's frames.
+    // mangohud greets a client with its version and takes commands after that;
+    // the answer to a command follows at one of the game's frames. A command
+    // that came too early is dropped without a word (seen on every few starts),
+    // so it is sent again every half second until the answer comes.
     const auto until = std::chrono::steady_clock::now() + patience;
     std::string heard;
-    const auto hear = [&](const char* what) {
+    const auto hear = [&](const char* what, std::chrono::milliseconds most) {
+        const auto stop = std::min(until, std::chrono::steady_clock::now() + most);
         while (heard.find(what) == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
+                stop - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd p{s.fd(), POLLIN, 0};
             const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -69,12 +73,15 @@ bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience
         }
         return true;
     };
-    if (!hear(kGreeting)) return false;
+    if (!hear(kGreeting, patience)) return false;
     const std::string command = ":logging=0;";
-    if (::send(s.fd(), command.data(), command.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(command.size()))
-        return false;
-    if (!hear(kLoggingFinished)) return false;
+    for (;;) {
+        if (::send(s.fd(), command.data(), command.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(command.size()))
+            return false;
+        if (hear(kLoggingFinished, std::chrono::milliseconds(500))) break;
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
     return true;
 }
 
