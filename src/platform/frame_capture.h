@@ -27,9 +27,11 @@ WatchedStart startCapturedGame(const std::string& workingFolder, const std::stri
                                const std::string& captureFolder);
 
 // Asks the game started by startCapturedGame (its process id) to stop logging
-// and write its log. True once mangohud says the log is written; false when
-// the game cannot be asked (gone, or not captured) or says nothing within
-// patience. The game goes on either way.
-bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience);
+// and write its log into captureFolder. True once the log is written: mangohud
+// says so, or its summary, which it writes after the log, is in the folder.
+// False when the game cannot be asked (gone, or not captured) or nothing is
+// written within patience. The game goes on either way.
+bool stopFrameCapture(std::int64_t processId, const std::string& captureFolder,
+                      std::chrono::milliseconds patience);
 
 } // namespace platform

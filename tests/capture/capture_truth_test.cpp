@@ -150,6 +150,16 @@ TEST(CaptureTruth, TheStandInsScriptedFramesAreWhatTheReportStandsOn) {
 
     const auto cut = cutIntoPlays(us, plays);
     ASSERT_EQ(cut.size(), 2u);
+    if (!cut[0].matched || !cut[1].matched) {
+        // Kept for whoever looks into it: the capture, the console's lines, and
+        // what the stand-in showed.
+        const fs::path keep = fs::path(CAPTURE_KEEP_DIR);
+        fs::create_directories(keep);
+        fs::copy_file(csv, keep / "capture.csv", fs::copy_options::overwrite_existing);
+        fs::copy_file(game / "MAIN" / "plays.txt", keep / "plays.txt",
+                      fs::copy_options::overwrite_existing);
+        std::fprintf(stderr, "the capture and the plays are kept in %s\n", keep.c_str());
+    }
     std::fprintf(stderr, "captured %zu frames over %.3f s\n", us.size(),
                  std::accumulate(us.begin(), us.end(), 0.0) / 1e6);
     ASSERT_TRUE(cut[0].matched) << cut[0].why;
@@ -226,7 +236,8 @@ TEST(CaptureStart, TheLogIsWrittenWhenAskedWhileTheGameDraws) {
     } ender{pid};
     ASSERT_TRUE(testing_support::waitFor([&] { return fs::exists(game / "MAIN" / "plays.txt"); },
                                          std::chrono::seconds(60)));
-    const bool stopped = platform::stopFrameCapture(started.result.processId, std::chrono::seconds(10));
+    const bool stopped = platform::stopFrameCapture(started.result.processId, logs.string(),
+                                                    std::chrono::seconds(10));
     for (const auto& e : fs::directory_iterator(logs))
         std::fprintf(stderr, "in the capture folder: %s\n", e.path().filename().c_str());
     ASSERT_TRUE(stopped);
@@ -253,5 +264,6 @@ TEST(CaptureStart, TheLogIsWrittenWhenAskedWhileTheGameDraws) {
     // Asked again, once its game is gone: no answer, said at once.
     ::kill(pid, SIGKILL);
     ASSERT_TRUE(testing_support::waitFor([&] { return !started.program->running(); }));
-    EXPECT_FALSE(platform::stopFrameCapture(started.result.processId, std::chrono::seconds(5)));
+    EXPECT_FALSE(platform::stopFrameCapture(started.result.processId, logs.string(),
+                                             std::chrono::seconds(5)));
 }

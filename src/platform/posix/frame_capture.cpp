@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -20,6 +22,20 @@ namespace {
 
 // mangohud's answer once the log is on disk.
 constexpr const char* kLoggingFinished = ":LoggingFinished";
+// The end of the name of the summary it writes once the log is on disk.
+constexpr const char* kSummaryEnd = "_summary.csv";
+
+bool summaryIn(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > std::strlen(kSummaryEnd) &&
+            name.compare(name.size() - std::strlen(kSummaryEnd), std::string::npos, kSummaryEnd) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The last part of its greeting.
 constexpr const char* kGreeting = ":MangoHudVersion=";
 
@@ -39,7 +55,8 @@ class Socket {
 
 } // namespace
 
-bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience) {
+bool stopFrameCapture(std::int64_t processId, const std::string& captureFolder,
+                      std::chrono::milliseconds patience) {
     // The control socket startCapturedGame asks for: abstract, "mangohud-<pid>".
     Socket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (s.fd() < 0) return false;
@@ -53,7 +70,7 @@ bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience
     // mangohud greets a client with its version and takes commands after that;
     // the answer to a command follows at one of the game's frames. A command
     // that came too early is dropped without a word (seen on every few starts),
-    // so it is sent again every half second until the answer comes.
+    // so it is sent again every half second until the log is written.
     const auto until = std::chrono::steady_clock::now() + patience;
     std::string heard;
     const auto hear = [&](const char* what, std::chrono::milliseconds most) {
@@ -79,7 +96,10 @@ bool stopFrameCapture(std::int64_t processId, std::chrono::milliseconds patience
         if (::send(s.fd(), command.data(), command.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(command.size()))
             return false;
-        if (hear(kLoggingFinished, std::chrono::milliseconds(500))) break;
+        // Its answer is not always sent (or not to this client): the summary
+        // in the folder says the same.
+        if (hear(kLoggingFinished, std::chrono::milliseconds(500)) || summaryIn(captureFolder))
+            break;
         if (std::chrono::steady_clock::now() >= until) return false;
     }
     return true;

@@ -10,6 +10,8 @@ WatchedStart startCapturedGame(const std::string& workingFolder, const std::stri
     return startWatchedGame(workingFolder, commandLine);
 }
 
-bool stopFrameCapture(std::int64_t, std::chrono::milliseconds) { return false; }
+bool stopFrameCapture(std::int64_t, const std::string&, std::chrono::milliseconds) {
+    return false;
+}
 
 } // namespace platform
