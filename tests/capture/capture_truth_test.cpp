@@ -50,10 +50,12 @@ constexpr long kStallEvery = 150;
 //    100 % when aligned), and the play's two totals within 12 ms at its end;
 //  - the figures of the two. The lows and the slowest frame stand on one
 //    frame, which may lose or gain what moved between the stamps: measured up
-//    to 3 ms on a 78 ms frame (4 %). So lows within 5 %, slowest within 5 ms;
-//    P99 within 1 ms (measured within 0.7 ms); stutter within 4 frames (frames
-//    near twice the median fall either side; measured within 1).
-constexpr double kEarlyMs = 0.25, kTotalsAgreeMs = 12, kFrameAgreeMs = 1, kFramesAgreeShare = 0.9, kP99AgreeMs = 1, kSlowestAgreeMs = 5, kLowAgreeShare = 0.05;
+//    to 3 ms on a 78 ms frame (4 %). So lows within 5 %, slowest within 5 ms.
+//    P99 stands on one frame too, a late 4 ms frame when the machine is busy:
+//    measured up to 1.9 ms apart (0.1 ms when quiet), so within 3 ms. Stutter
+//    within 4 frames (frames near twice the median fall either side; measured
+//    within 2).
+constexpr double kEarlyMs = 0.25, kTotalsAgreeMs = 12, kFrameAgreeMs = 1, kFramesAgreeShare = 0.9, kP99AgreeMs = 3, kSlowestAgreeMs = 5, kLowAgreeShare = 0.05;
 constexpr std::size_t kStutterAgree = 4;
 
 struct Shown {
