@@ -9,14 +9,15 @@ tool_packages=(
   libcli11-dev nlohmann-json3-dev
   xdg-utils fonts-dejavu-core
 )
-# The real programs the tests run (the game, the spreadsheet, Wine), the test
+# The real programs the tests run (the game, the spreadsheet, Wine, the
+# frame-time capture), the test
 # and benchmark libraries, the Windows cross compiler and installer maker (nsis)
 # and the sanitizer build.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales bash-completion
   g++-mingw-w64-x86-64-posix wine64 wine fonts-wine qt6-base-dev-tools
-  openarena libgl1-mesa-dri libglx-mesa0
+  openarena libgl1-mesa-dri libglx-mesa0 mangohud
   libreoffice-calc python3-uno
   clang-14 libclang-rt-14-dev llvm-14
   debhelper dpkg-dev fakeroot lintian nsis

@@ -5,6 +5,7 @@
 #include "bench/run_record.h"
 #include "core/folders.h"
 #include "platform/files.h"
+#include "platform/frame_capture.h"
 #include "platform/ordinary_file.h"
 
 #include <filesystem>
@@ -19,7 +20,17 @@ std::vector<std::string> removeToolFiles(const std::string& mainFolder) {
         if (ec) return {bench::kRunRecordFile};
         platform::syncFolder(core::fsPath(mainFolder));
     }
-    return platform::removeFilesStartingWith(mainFolder, bench::kToolFilePrefix);
+    auto failed = platform::removeFilesStartingWith(mainFolder, bench::kToolFilePrefix);
+    // The frame-time logs of the run: mangohud names its files itself, so they
+    // stand in a folder of the tool's name, removed whole. Only a folder: a
+    // file of that name is the run's like any other FRWb_ file, gone above.
+    std::error_code ec;
+    const auto captures = core::fsPath(mainFolder + platform::kFrameCaptureFolder);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(captures, ec))) {
+        std::filesystem::remove_all(captures, ec);
+        if (ec) failed.push_back(platform::kFrameCaptureFolder);
+    }
+    return failed;
 }
 
 std::string keptReportName(const std::string& reportName) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 using namespace gamesim;
@@ -510,4 +512,97 @@ TEST(GameSimProgram, HelpNamesEveryOptionItTakesAndRunsNothing) {
         ++named;
     }
     EXPECT_GE(named, 8) << text;
+}
+
+TEST(GameSimDraw, FrameScriptsOfTheRightShapeOnly) {
+    struct Case {
+        std::string text;
+        std::optional<FrameScript> script;
+    } cases[] = {
+        {"4 40 150\n", FrameScript{4, 40, 150}},
+        {"2.5", FrameScript{2.5, 0, 0}},
+        {" 4\r\n40\t150 ", FrameScript{4, 40, 150}},
+        {"", std::nullopt},
+        {"4 40", std::nullopt},         // a stall needs its period
+        {"4 40 1", std::nullopt},       // every frame a stall is no stall
+        {"0 40 150", std::nullopt},     // a frame takes time
+        {"4 40 150 7", std::nullopt},
+        {"4ms", std::nullopt},
+        {"4 40 15.5", std::nullopt},
+        {"4 1001 150", std::nullopt},   // longer than a second: a hang, not a frame
+    };
+    for (const auto& c : cases) {
+        const auto got = parseFrameScript(c.text);
+        ASSERT_EQ(got.has_value(), c.script.has_value()) << c.text;
+        if (!got) continue;
+        EXPECT_EQ(got->frameMs, c.script->frameMs) << c.text;
+        EXPECT_EQ(got->stallMs, c.script->stallMs) << c.text;
+        EXPECT_EQ(got->every, c.script->every) << c.text;
+    }
+}
+
+namespace {
+struct RecordingPresenter : Presenter {
+    std::vector<double> shown;
+    std::vector<int> plays;
+    void present(double frameMs, int play) override {
+        shown.push_back(frameMs);
+        plays.push_back(play);
+    }
+};
+} // namespace
+
+// Draw mode shows every frame, the loads and the menus included, and a play's
+// frames take exactly its script's times: the truth a capture is checked against.
+// A play whose end loads the next demo at once shows its last frame, then the
+// load as a frame of its own.
+TEST(GameSimDraw, EveryFrameIsShownWithItsScriptedTime) {
+    Fixture f;
+    writeFile(f.install.demos() / "bench1.frametimes", "4 40 50\n");
+    Options idleSoon;
+    idleSoon.idleFrames = 5;
+    Game g(f.install.root, idleSoon);
+    RecordingPresenter window;
+    g.setPresenter(&window);
+    g.addText("timedemo 1; set nextdemo \"demo bench1\"; demo bench1\n");
+    EXPECT_EQ(g.run(), Outcome::Idle);
+    const long frames = demoShape(4096).frames; // 116
+    EXPECT_EQ(static_cast<long>(window.shown.size()), g.frames() + 1);
+    std::vector<double> expected{kLoadFrameMs};
+    for (int play = 0; play < 2; ++play) {
+        for (long k = 1; k <= frames; ++k)
+            expected.push_back(k % 50 == 0 ? 40.0 : 4.0);
+        expected.push_back(play == 0 ? kLoadFrameMs : kMenuFrameMs);
+        // The frame the demo loaded in plays none of it.
+        if (play == 0) expected.push_back(kMenuFrameMs);
+    }
+    // Then the menu until the game counts as idle.
+    expected.resize(expected.size() + idleSoon.idleFrames - 2, kMenuFrameMs);
+    const auto load = std::find(window.shown.begin(), window.shown.end(), kLoadFrameMs);
+    ASSERT_NE(load, window.shown.end());
+    const std::vector<double> shown(load, window.shown.end());
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i]) << "frame " << i;
+    EXPECT_EQ(countOf(f.console(g), std::to_string(frames) + " frames, "), 2) << f.console(g);
+    // Each play's frames, and only they, are told as its own.
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 1), frames);
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 2), frames);
+    EXPECT_EQ(std::count(window.plays.begin(), window.plays.end(), 0),
+              static_cast<long>(window.plays.size()) - 2 * frames);
+}
+
+// Without a script a play is paced evenly at its figure; without a presenter
+// nothing changes (the rest of this file).
+TEST(GameSimDraw, WithoutAScriptAPlayIsPacedAtItsFigure) {
+    Fixture f;
+    writeFile(f.install.demos() / "bench1.fps", "125\n");
+    Options idleSoon;
+    idleSoon.idleFrames = 5;
+    Game g(f.install.root, idleSoon);
+    RecordingPresenter window;
+    g.setPresenter(&window);
+    g.addText("timedemo 1; demo bench1\n");
+    g.run();
+    EXPECT_EQ(std::count(window.shown.begin(), window.shown.end(), 8.0), demoShape(4096).frames);
 }

@@ -1,6 +1,7 @@
 #include "results/dumps.h"
 #include "results/make_results.h"
 #include "results/report.h"
+#include "results/restore.h"
 
 #include "results/archive_list.h"
 #include "bench/config_backup.h"
@@ -732,4 +733,23 @@ TEST(MakeResults, RunWithoutItsRecordIsSetAsideWholeAndTheConfigGivenBack) {
         EXPECT_EQ(readFile(in.main() / "config_mp.bak"), kBackup);
         EXPECT_TRUE(in.toolFilesLeft().empty());
     }
+}
+
+// The frame-time logs of a run stand in the tool's own folder, under names
+// mangohud chose: the clean-up takes the folder whole, and only that folder.
+TEST(RemoveToolFiles, TakesTheCaptureFolderWholeAndNoOtherFolder) {
+    testing_support::TempDir tmp;
+    const fs::path main = tmp.path() / "MAIN";
+    fs::create_directories(main / "FRWb_capture");
+    fs::create_directories(main / "captures");
+    writeFile(main / "FRWb_capture" / "CoDMP_2026-12-13_08-49-32.csv", "os,cpu\n");
+    writeFile(main / "FRWb_capture" / "CoDMP_2026-12-13_08-49-32_summary.csv", "0.1% Min FPS\n");
+    writeFile(main / "captures" / "mine.csv", "the player's\n");
+    writeFile(main / "FRWb_lo.cfg", "exec\n");
+    writeFile(main / "config_mp.cfg", "seta r_mode \"3\"\n");
+    EXPECT_TRUE(removeToolFiles(main.string() + "/").empty());
+    EXPECT_FALSE(fs::exists(main / "FRWb_capture"));
+    EXPECT_FALSE(fs::exists(main / "FRWb_lo.cfg"));
+    EXPECT_EQ(readFile(main / "captures" / "mine.csv"), "the player's\n");
+    EXPECT_EQ(readFile(main / "config_mp.cfg"), "seta r_mode \"3\"\n");
 }

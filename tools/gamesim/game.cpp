@@ -171,6 +171,34 @@ std::string frameLogText(const std::string& resultLine, const std::vector<int>& 
     return text;
 }
 
+std::optional<FrameScript> parseFrameScript(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    auto number = [](const std::string& w, double& value) {
+        char* end = nullptr;
+        value = std::strtod(w.c_str(), &end);
+        return !w.empty() && end == w.c_str() + w.size() && value > 0 && value <= 1000;
+    };
+    FrameScript script;
+    if (words.size() != 1 && words.size() != 3) return std::nullopt;
+    if (!number(words[0], script.frameMs)) return std::nullopt;
+    if (words.size() == 3) {
+        double every = 0;
+        if (!number(words[1], script.stallMs)) return std::nullopt;
+        char* end = nullptr;
+        every = static_cast<double>(std::strtol(words[2].c_str(), &end, 10));
+        if (end != words[2].c_str() + words[2].size() || every < 2) return std::nullopt;
+        script.every = static_cast<long>(every);
+    }
+    return script;
+}
+
+double scriptedFrameMs(const FrameScript& script, long frame) {
+    return script.every > 0 && frame % script.every == 0 ? script.stallMs : script.frameMs;
+}
+
 long Game::Play::dueFrame(int line) const {
     return std::max(1L, (line + 1) * shape.frames / (shape.messageLines + 1));
 }
@@ -461,6 +489,12 @@ void Game::cmdDemo(const std::vector<std::string>& args) {
     applyLatched();
     startRenderer();
     if (!play.fps) play.fps = modelFps(demo, bytes);
+    if (presenter_) {
+        if (auto f = findEntry(demos_, demo + ".frametimes"))
+            if (auto text = readWhole(*f)) play.script = parseFrameScript(*text);
+        if (!play.script) play.script = FrameScript{1000.0 / std::max(1.0, *play.fps), 0, 0};
+        frameMs_ = kLoadFrameMs;
+    }
     play_ = play;
 }
 
@@ -509,6 +543,11 @@ void Game::clientFrame() {
         return;
     }
     ++p.played;
+    if (presenter_) {
+        if (p.played == 1) p.started = std::chrono::steady_clock::now();
+        frameMs_ = scriptedFrameMs(*p.script, p.played);
+        framePlay_ = playsEnded_ + 1;
+    }
     while (p.printed < p.shape.messageLines && p.played >= p.dueFrame(p.printed)) {
         const int i = p.printed++;
         console_.print(std::string(kPlayers[i % 5]) + " was shot by " + kPlayers[(i + 2) % 5] +
@@ -521,8 +560,15 @@ void Game::endPlay() {
     const Play p = *play_;
     play_.reset();
     if (varInt("timedemo")) {
-        const double fps = *p.fps;
-        const long ms = std::max(1L, std::lround(p.shape.frames * 1000.0 / fps));
+        double fps = *p.fps;
+        long ms = std::max(1L, std::lround(p.shape.frames * 1000.0 / fps));
+        if (presenter_) {
+            // As the engine times a play: from its first frame to its last.
+            const auto took = std::chrono::steady_clock::now() - p.started;
+            ms = std::max(1L, static_cast<long>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+            fps = p.shape.frames * 1000.0 / static_cast<double>(ms);
+        }
         if (options_.openArena) {
             const auto times = playFrameTimes(p.shape.frames, ms);
             const std::string line = openArenaLine(p.shape.frames, ms, fps, times);
@@ -533,6 +579,13 @@ void Game::endPlay() {
         }
     }
     ++playsEnded_;
+    if (presenter_) {
+        // The play's last frame is shown as it ends; a demo the next line loads
+        // at once is shown as a frame of its own, as a loading screen is.
+        presenter_->present(frameMs_, framePlay_);
+        frameMs_ = 0;
+        framePlay_ = 0;
+    }
     if (options_.crashAfterPlays && playsEnded_ >= *options_.crashAfterPlays) {
         outcome_ = Outcome::Crashed;
         return;
@@ -655,6 +708,11 @@ Outcome Game::frame() {
     execute();
     execute();
     if (!frameAborted_ && outcome_ == Outcome::Running) clientFrame();
+    if (presenter_ && outcome_ == Outcome::Running) {
+        if (frameMs_ > 0) presenter_->present(frameMs_, framePlay_);
+        frameMs_ = kMenuFrameMs;
+        framePlay_ = 0;
+    }
     if (outcome_ != Outcome::Running) return outcome_;
     if (buffer_.empty() && !play_) {
         if (++idle_ >= options_.idleFrames) outcome_ = Outcome::Idle;
@@ -668,7 +726,7 @@ Outcome Game::runFrames(long count) {
     const long limit = frame_ + count;
     while (outcome_ == Outcome::Running && frame_ < limit) {
         // Nothing to run while a demo plays: jump to the frame before its next line.
-        if (buffer_.empty() && play_ && play_->loaded) {
+        if (!presenter_ && buffer_.empty() && play_ && play_->loaded) {
             const Play& p = *play_;
             long next = p.printed < p.shape.messageLines ? p.dueFrame(p.printed) : p.shape.frames;
             long skip = std::min(next - p.played - 1, limit - frame_ - 1);

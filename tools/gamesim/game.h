@@ -5,6 +5,7 @@
 #include "console.h"
 #include "options.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,6 +52,33 @@ std::string openArenaLine(long frames, long milliseconds, double fps,
 // circular buffer (the last 4096 frames of a longer play, rotated).
 std::string frameLogText(const std::string& resultLine, const std::vector<int>& frameTimes);
 
+// A play's scripted frame times in draw mode, from "<demo>.frametimes": frames
+// of frameMs, with every every-th frame of the play (counted from 1) taking
+// stallMs instead. The known truth a frame-time capture is checked against.
+struct FrameScript {
+    double frameMs = 0;
+    double stallMs = 0;
+    long every = 0; // 0: no stalls
+};
+// Nothing for a text of any other shape ("F" or "F S N", F and S above 0 and at
+// most 1000 ms, N a whole number of at least 2).
+std::optional<FrameScript> parseFrameScript(const std::string& text);
+// The time of frame (from 1) of a play under script.
+double scriptedFrameMs(const FrameScript& script, long frame);
+
+// Where draw mode's frames go: present waits until frameMs have passed since
+// the last frame was shown, then shows the next one. play: the timed play the
+// frame belongs to, from 1 in the order plays end (0: a menu or a load).
+class Presenter {
+  public:
+    virtual ~Presenter() = default;
+    virtual void present(double frameMs, int play) = 0;
+};
+
+// Draw mode's frames outside a play, and the frame a demo loads in.
+inline constexpr double kMenuFrameMs = 10;
+inline constexpr double kLoadFrameMs = 50;
+
 class Game {
   public:
     // No benchmark script runs more than a few hundred commands in a frame; far
@@ -70,6 +98,10 @@ class Game {
     Outcome run();
     // Runs at most count more frames.
     Outcome runFrames(long count);
+
+    // Draw mode: every frame is shown through presenter, in real time; a play's
+    // result line then holds its measured time. Null (the default): simulated time.
+    void setPresenter(Presenter* presenter) { presenter_ = presenter; }
 
     Outcome outcome() const { return outcome_; }
     long frames() const { return frame_; }
@@ -95,6 +127,8 @@ class Game {
         bool loaded = false;       // past the frame the demo loaded in
         long played = 0;
         int printed = 0;
+        std::optional<FrameScript> script;             // draw mode's pacing
+        std::chrono::steady_clock::time_point started; // draw mode: the first frame
         long dueFrame(int line) const;
     };
 
@@ -143,6 +177,9 @@ class Game {
     long frame_ = 0;
     long idle_ = 0;
     Outcome outcome_ = Outcome::Running;
+    Presenter* presenter_ = nullptr;
+    double frameMs_ = kMenuFrameMs; // draw mode: the time the frame being run takes (0: shown)
+    int framePlay_ = 0;             // draw mode: the play the frame belongs to
 };
 
 } // namespace gamesim

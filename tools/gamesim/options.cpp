@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "draw.h"
 #include "game.h"
 #include "core/game_profile.h"
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -45,6 +47,14 @@ bool applyOption(Options& options, const std::string& option, std::string& error
             return false;
         }
         options.openArena = *game->homeFolder != '\0';
+    } else if (name == "--draw" && !hasValue) {
+        options.draw = true;
+    } else if (name == "--draw-log") {
+        if (value.empty()) {
+            error = "--draw-log needs a file name";
+            return false;
+        }
+        options.drawLog = value;
     } else if (name == "--exit-when-idle" && !hasValue) {
         options.exitWhenIdle = true;
     } else if (name == "--largest-mode") {
@@ -157,6 +167,16 @@ a comment; options given on the command line come after the file's):
                          there, at most 120 s; then save MAIN/config_mp.cfg and
                          exit as usual
   --seed=N               seed of the run-to-run spread of the figures (default 1)
+  --draw                 open a window and present every frame through OpenGL
+                         in real time (Linux only): a play's frames are paced by
+                         MAIN/demos/<name>.frametimes, "F [S N]": frames of F ms
+                         with a frame of S ms in place of every N-th (e.g.
+                         "4 40 150"); without it, evenly at the play's figure.
+                         Frames outside plays take 10 ms, a demo's load 50 ms.
+                         The result line then holds the play's measured time.
+  --draw-log=FILE        with --draw, write FILE as the window closes: a line
+                         per frame shown, "<us since the last swap> <play>",
+                         play counted from 1 as plays end, 0 outside plays
   --help                 this text
 
 Demos: "demo <name>" loads MAIN/demos/<name>.dm_2 at once, before the next
@@ -217,6 +237,15 @@ int runProgram(const std::vector<std::string>& args, const std::string& gameFold
         }
     }
     Game game(gameFolder, parsed.options);
+    std::unique_ptr<Presenter> window;
+    if (parsed.options.draw) {
+        window = openWindowPresenter(error, parsed.options.drawLog);
+        if (!window) {
+            err << "gamesim: " << error << "\n";
+            return kExitUsage;
+        }
+        game.setPresenter(window.get());
+    }
     game.start(parsed.commandLine);
     const Outcome outcome = game.run();
     if (outcome == Outcome::Idle && !parsed.options.exitWhenIdle) {

@@ -28,6 +28,10 @@ struct Options {
     // to ".txt" names, and the engine's result line.
     bool openArena = false;
     std::string homePath;
+    // Opens a window and presents every frame through OpenGL in real time, each
+    // play's frames paced by its demo's <name>.frametimes script (see --help).
+    bool draw = false;
+    std::string drawLog; // draw mode: where the window logs the frames it showed
     bool help = false;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/launcher.h"
+#include "platform/frame_capture.h"
 #include "platform/files.h"
 #include "platform/posix/spawn.h"
 
@@ -162,6 +163,29 @@ WatchedStart startWatchedGame(const std::string& workingFolder, const std::strin
     if (!argv) return out;
     int pid = 0;
     out.result = spawnChild(*argv, workingFolder, pid);
+    if (out.result.started) out.program = std::make_unique<ChildProgram>(pid);
+    return out;
+}
+
+WatchedStart startCapturedGame(const std::string& workingFolder, const std::string& commandLine,
+                               const std::string& captureFolder) {
+    if (!programOnPath("mangohud")) return startWatchedGame(workingFolder, commandLine);
+    WatchedStart out;
+    auto call = gameCall(workingFolder, commandLine, out.result.error);
+    if (!call) return out;
+    auto game = argvFor(call->path, call->args, out.result.error);
+    if (!game) return out;
+    // Every frame (log_interval=0) from the first, no overlay on the game's
+    // picture, and the control socket stopFrameCapture asks to write the log.
+    // env sets the one variable for the game alone.
+    std::vector<std::string> argv{"env",
+                                  "MANGOHUD_CONFIG=output_folder=" + captureFolder +
+                                      ",autostart_log=1,log_interval=0,no_display,"
+                                      "control=mangohud-%p",
+                                  "mangohud", "--dlsym"};
+    argv.insert(argv.end(), game->begin(), game->end());
+    int pid = 0;
+    out.result = spawnChild(argv, workingFolder, pid);
     if (out.result.started) out.program = std::make_unique<ChildProgram>(pid);
     return out;
 }
