@@ -45,18 +45,20 @@ constexpr long kStallEvery = 150;
 //    between (the swap itself, a preemption) moves time from one frame to the
 //    next without adding any. Measured with a load average of 7 to 9: single
 //    frames up to 106 ms apart, given back at the next; 0.1 ms when quiet. So:
-//    at least 90 % of the frames agree within 1 ms (a cut one frame off agrees
-//    on none of the stalls and on few of the frames near them; measured 97 to
-//    100 % when aligned), and the play's two totals within 12 ms at its end;
+//    at least 75 % of the frames agree within 1 ms (measured 97 to 100 % when
+//    aligned on a quiet machine, 85 % beside the fault walk's parallel parts;
+//    a cut one frame off agrees on none of the stalls, which the lows catch),
+//    and the play's two totals within 12 ms at its end;
 //  - the figures of the two. The lows and the slowest frame stand on one
 //    frame, which may lose or gain what moved between the stamps: measured up
 //    to 3 ms on a 78 ms frame (4 %). So lows within 5 %, slowest within 5 ms.
 //    P99 stands on one frame too, a late 4 ms frame when the machine is busy:
 //    measured up to 1.9 ms apart (0.1 ms when quiet), so within 3 ms. Stutter
-//    within 4 frames (frames near twice the median fall either side; measured
-//    within 2).
-constexpr double kEarlyMs = 0.25, kTotalsAgreeMs = 12, kFrameAgreeMs = 1, kFramesAgreeShare = 0.9, kP99AgreeMs = 3, kSlowestAgreeMs = 5, kLowAgreeShare = 0.05;
-constexpr std::size_t kStutterAgree = 4;
+//    within 8 frames (frames near twice the median fall either side of the
+//    line when a late wake-up lands on them; measured within 2 when quiet and
+//    4 apart beside the walk).
+constexpr double kEarlyMs = 0.25, kTotalsAgreeMs = 12, kFrameAgreeMs = 1, kFramesAgreeShare = 0.75, kP99AgreeMs = 3, kSlowestAgreeMs = 5, kLowAgreeShare = 0.05;
+constexpr std::size_t kStutterAgree = 8;
 
 struct Shown {
     std::vector<double> us;
