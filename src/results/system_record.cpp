@@ -172,8 +172,10 @@ std::optional<std::string> shownValue(Kind kind, const Json& v) {
 
 } // namespace
 
-RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts) {
+RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts,
+                                std::string_view modeMarker) {
     RendererLines r;
+    const std::string modeLine = std::string(modeMarker) + " ";
     for (const auto& text : dumpTexts) {
         std::vector<std::string> lines;
         std::size_t widest = 0;
@@ -231,7 +233,7 @@ RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts) {
                 r.extensionsHash = hash64(list);
             } else if (isVersionLine(line)) {
                 r.gameVersion = line;
-            } else if (startsWith(line, "MODE: ")) {
+            } else if (startsWith(line, modeLine)) {
                 const auto w = wordsOf(line);
                 for (const auto& word : w) {
                     if (word == "windowed") r.screen = "windowed";
@@ -443,7 +445,7 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
                 if (dump.status == DumpStatus::Present) texts.push_back(std::move(dump.text));
             }
     }
-    const RendererLines gl = rendererFromDumps(texts);
+    const RendererLines gl = rendererFromDumps(texts, game.modeMarker);
     std::string version = gl.gameVersion;
     if (*game.versionCvar) {
         const auto dump = ReadConsoleDump(DumpFolder(mainFolder, game), bench::kVersionDumpFile);

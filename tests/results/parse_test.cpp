@@ -98,8 +98,8 @@ TEST(ParseResolutionLabel, GivesTwelveCharacterLabelsForEveryGameSize) {
         " hz:N/A\nGAMMA: hardware\n----- finished R_Init -----\n" + result("47.4");
     for (const auto& [w, h] : sizes) {
         for (const char* screen : {" fullscreen", " windowed"}) {
-            auto r =
-                ParseResolutionLabel(std::string("MODE: 3, ") + w + " x " + h + screen + after);
+            auto r = ParseResolutionLabel(std::string("MODE: 3, ") + w + " x " + h + screen + after,
+                                          core::codProfile().modeMarker);
             ASSERT_TRUE(r) << w << screen;
             EXPECT_EQ(r->width, w);
             EXPECT_EQ(r->height, h);
@@ -119,6 +119,7 @@ TEST(ParseResolutionLabel, HeightEndsWithItsDigitsWhateverWordFollows) {
         std::string text;
         bool found;
         std::string width, height;
+        const char* marker = core::codProfile().modeMarker;
     };
     const Case cases[] = {
         {"MODE: 3, 640 x 480 fullscreen hz:N/A\n", true, "640", "480"},
@@ -137,9 +138,13 @@ TEST(ParseResolutionLabel, HeightEndsWithItsDigitsWhateverWordFollows) {
         {"MODE: 3, 640 xf", false, "", ""},
         {"MODE: 3, 640 x   ", false, "", ""},
         {"MODE: 3, 640 x\n480 windowed", false, "", ""},
+        // The line starts with the game's own marker, whatever it is.
+        {"Video: 5, 960 x 720 windowed", true, "960", "720", "Video:"},
+        {"MODE: 5, 960 x 720 windowed", false, "", "", "Video:"},
+        {"MODE: 2, 512 x 384 windowed\nRes 5, 960 x 720", true, "960", "720", "Res"},
     };
     for (const auto& c : cases) {
-        auto r = ParseResolutionLabel(c.text);
+        auto r = ParseResolutionLabel(c.text, c.marker);
         ASSERT_EQ(r.has_value(), c.found) << c.text;
         if (!r) continue;
         EXPECT_EQ(r->width, c.width) << c.text;
