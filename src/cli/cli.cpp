@@ -947,11 +947,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     runCmd->add_option("--levels", ro.levels, "detail levels: normal, high, max, custom")
         ->delimiter(',')
         ->capture_default_str();
-    runCmd
-        ->add_option("--res", ro.resolutions,
-                     "resolutions as their texts: 320x240, 400x300, 512x384, 640x480, 800x600, "
-                     "960x720, 1024x768, 1152x864, 1280x1024, 1600x1200, 2048x1536, 856x480; "
-                     "for OpenArena also up to four sizes of your own, such as 1920x1080")
+    runCmd->add_option("--res", ro.resolutions, bench::resolutionsHelp())
         ->delimiter(',')
         ->capture_default_str();
     runCmd->add_option("--runs", ro.runs, "runs per setting")
