@@ -5,7 +5,7 @@
 #include "bench/run_record.h"
 #include "core/folders.h"
 #include "platform/files.h"
-#include "platform/ordinary_file.h"
+#include "platform/ordinary_file/ordinary_file.h"
 
 #include <filesystem>
 #include <system_error>
