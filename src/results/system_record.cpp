@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "platform/files.h"
 #include "platform/system_facts.h"
+#include "results/record_file.h"
 #include "results/dumps.h"
 #include "results/json_doc.h"
 #include "results/report.h"
@@ -414,19 +415,8 @@ std::optional<SystemRecord> readSystemRecord(const std::string& reportPath) {
 }
 
 bool writeSystemRecord(const std::string& path, const SystemRecord& record, std::string& why) {
-    // Each line ends in CR LF, as the tool's other text files do.
-    const std::string bytes = core::withCrLf(systemRecordJson(record));
-    // Whole or absent, and never in the place of a file or link already there.
-    switch (core::writeNewFile(core::fsPath(path), bytes, &why)) {
-    case core::Placed::Written:
-        return true;
-    case core::Placed::Taken:
-        why = "a file of that name is already there";
-        return false;
-    case core::Placed::Failed:
-        return false;
-    }
-    return false;
+    return writeRecordBesideReport(path, systemRecordJson(record), WhenTaken::Refuse,
+                                   "a file of that name is already there", why);
 }
 
 SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameProfile& game,
