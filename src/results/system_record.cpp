@@ -1,4 +1,5 @@
 #include "results/system_record.h"
+#include "core/numbers.h"
 #include "core/strings.h"
 
 #include "bench/load_record.h"
@@ -128,11 +129,6 @@ const KeyName* byStored(const std::string& name) {
     return nullptr;
 }
 
-bool allDigits(const std::string& s) {
-    return !s.empty() && s.size() < 16 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A value as the record stores it: an empty figure (not known) as null, a
 // figure that is not one (never written so) as the text it is.
 Json storedValue(Kind kind, const std::string& text) {
@@ -150,8 +146,8 @@ Json storedValue(Kind kind, const std::string& text) {
         const Json n = decimal(text);
         return n;
     }
-    if (!allDigits(digits)) return text;
-    return static_cast<std::uint64_t>(std::stoull(digits));
+    if (const auto n = core::strictDigits(digits, 15)) return *n;
+    return text;
 }
 
 // The text the tool holds of a stored value: the record's own texts as they

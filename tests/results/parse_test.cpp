@@ -1,5 +1,6 @@
 #include "results/average.h"
 #include "results/dumps.h"
+#include "results/progress.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -575,4 +576,24 @@ TEST(WriteResultLines, StopsKeepTheBegunLine) {
         EXPECT_EQ(row.write(c.mode, c.runs, d, report), RowResult::Stopped);
         EXPECT_EQ(report, c.report);
     }
+}
+
+// The seconds of a result line: only from a line of the game's result shape, and
+// only a time that can be one.
+TEST(ResultLineSeconds, TakesTheTimeOfAResultLineWithinItsBounds) {
+    struct Case {
+        std::string line;
+        std::optional<double> seconds;
+    };
+    const char* shape = core::codProfile().resultLine;
+    const Case cases[] = {
+        {"1300 frames, 27.4 seconds: 47.4 fps", 27.4},
+        {"1300 frames, 27 seconds: 47.4 fps", 27.0},
+        {"1300 frames, 0.0 seconds: 47.4 fps", std::nullopt},
+        {"1300 frames, 27.4 seconds 47.4 fps", std::nullopt}, // not the result shape
+        {"1300 frames, x seconds: 47.4 fps", std::nullopt},
+        {"chat: 1300 frames, 27.4 seconds: 47.4 fps", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resultLineSeconds(c.line, shape), c.seconds) << c.line;
 }
