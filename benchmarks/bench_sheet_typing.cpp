@@ -114,7 +114,7 @@ void BM_TypeLargestRunIntoStandIn(benchmark::State& state) {
         TimedSender keys(state.range(0) != 0);
         ::setenv("SHEETSIM_SAVE", grid.c_str(), 1);
         const auto clicked = Clock::now();
-        archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, keys);
+        archive::exportToSpreadsheet(game.folders(), dialogs, *launcher, keys);
         ::unsetenv("SHEETSIM_SAVE");
         std::string held;
         const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -144,7 +144,7 @@ void BM_TypeLargestRunIntoCalc(benchmark::State& state) {
         const auto clicked = Clock::now();
         {
             FocusNewWindows windowManager;
-            archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, keys);
+            archive::exportToSpreadsheet(game.folders(), dialogs, *launcher, keys);
         }
         Clock::time_point firstLook;
         const auto shownAt = calc.cellsWhen(expected, std::chrono::seconds(120), &firstLook);
@@ -219,7 +219,7 @@ void BM_TypeLargestRunIntoCalcAlreadyOpen(benchmark::State& state) {
         calc.cells(std::chrono::seconds(3), before.front());
         const double cpuBefore = sessionCpuSeconds(static_cast<long>(open.processId), "soffice.bin");
         const auto clicked = Clock::now();
-        archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, keys);
+        archive::exportToSpreadsheet(game.folders(), dialogs, *launcher, keys);
         const auto after = calc.titles(2, std::chrono::seconds(30));
         if (after.size() != 2) {
             state.SkipWithError("no new sheet in the Calc already open");

@@ -3,10 +3,9 @@
 # graph). Lists every include that points the wrong way, then fails.
 cmake_minimum_required(VERSION 3.25)
 
-# The file calls are built into the core library beneath the platform library
-# whose header declares them; the text conversions are a header alone, which the
-# chart module shares with the window without linking the window's library.
-set(exceptions "core -> platform/ordinary_file.h" "app/chart -> app/qt_text.h")
+# The text conversions are a header alone, which the chart module shares with
+# the window without linking the window's library.
+set(exceptions "app/chart -> app/qt_text.h")
 
 file(STRINGS ${TABLE} rows)
 set(layers)

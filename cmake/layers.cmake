@@ -6,7 +6,8 @@
 
 # folder of src/ -> its library; a subfolder named here is a layer of its own.
 set(FRAMEWISE_LAYERS
-    core=framewise_core platform=framewise_platform locate=framewise_locate
+    core=framewise_core platform=framewise_platform
+    platform/ordinary_file=framewise_ordinary_file locate=framewise_locate
     bench=framewise_bench results=framewise_results reports=framewise_reports
     archive=framewise_archive
     flows=framewise_flows help=framewise_help cli=framewise_cli app=framewise_window

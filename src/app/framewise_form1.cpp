@@ -985,13 +985,16 @@ void Framewise_Form1::Load_Optimized_Click() {
     applyCustomSettings(bench::preset(bench::Preset::Optimized));
 }
 
-void Framewise_Form1::Command1_Click() { help::Command1_Click(programFolder_, launcher_); }
+void Framewise_Form1::Command1_Click() {
+    help::openGuide(programFolder_, launcher_);
+}
 void Framewise_Form1::Label8_Click() { help::openLink(help::Link::Label8, shell_); }
 void Framewise_Form1::Label12_Click() { help::openLink(help::Link::Label12, shell_); }
 void Framewise_Form1::Picture3_Click() { help::openLink(help::Link::Picture3, shell_); }
 void Framewise_Form1::Picture4_Click() { help::openLink(help::Link::Picture4, shell_); }
 void Framewise_Form1::Combo_Results_Click() {
-    if (auto preview = archive::Combo_Results_Click(archiveText(), dialogs_)) setResultsText(*preview);
+    if (auto preview = archive::previewArchivedReport(archiveText(), dialogs_))
+        setResultsText(*preview);
     updateChartButton();
 }
 
@@ -1056,10 +1059,10 @@ void Framewise_Form1::Chart_Click() {
     open(report, results::archivedReports(dataFolder_), dialogs_, this);
 }
 void Framewise_Form1::open_results_Click() {
-    archive::open_results_Click(archiveText(), launcher_, dialogs_);
+    archive::openArchivedReport(archiveText(), launcher_, dialogs_);
 }
 void Framewise_Form1::resultopen_Click() {
-    archive::resultopen_Click(fromQt(resultsloc->text()), launcher_, dialogs_);
+    archive::openLatestReport(fromQt(resultsloc->text()), launcher_, dialogs_);
 }
 void Framewise_Form1::applyExcelPanel(const archive::ExcelPanel& panel) {
     setExcelFrameVisible(panel.visible);
@@ -1070,10 +1073,12 @@ void Framewise_Form1::applyExcelPanel(const archive::ExcelPanel& panel) {
 // over it.
 void Framewise_Form1::Excel_Click() {
     setExcelFrameVisible(true);
-    applyExcelPanel(archive::Excel_Click(appFolder_, dialogs_));
+    applyExcelPanel(archive::openSpreadsheetPanel(appFolder_, dialogs_));
 }
 
-void Framewise_Form1::BACKFROMEXEL_Click() { applyExcelPanel(archive::BACKFROMEXEL_Click()); }
+void Framewise_Form1::BACKFROMEXEL_Click() {
+    applyExcelPanel(archive::closeSpreadsheetPanel());
+}
 
 void Framewise_Form1::GenerateEXCEL_Click() {
     if (!folders_) return; // no game located yet: the window is not in use

@@ -13,15 +13,6 @@
 
 namespace {
 
-// "+set fs_homepath " names the setting fs_homepath.
-std::string settingName(const core::GameProfile& game) {
-    std::string name = game.homePathOption;
-    if (name.rfind("+set ", 0) == 0) name.erase(0, 5);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
-}
-
 // The home folder the game uses now: the chosen one, else its own default.
 std::string homeFolderOf(const core::GameFolders& folders) {
     std::string home = folders.homePath.empty()
@@ -74,7 +65,7 @@ void HomePathFrame::showFor(const core::GameFolders& folders) {
         return;
     }
     const std::string name = game.gameName;
-    setTitle(toQt(name + " Home Folder (" + settingName(game) + "):"));
+    setTitle(toQt(name + " Home Folder (" + game.homePathCvar + "):"));
     path_->setText(toQt(homeFolderOf(folders)));
     QString where = toQt(folders.mainFolder);
     where.replace(QChar(platform::folderSeparator()),
@@ -92,7 +83,7 @@ void HomePathFrame::choose() {
     if (!folders_) return; // the frame is shown only for a located game
     const core::GameProfile& game = folders_->profile();
     std::string folder = dialogs_.chooseFolder(std::string(game.gameName) + " Home Folder (" +
-                                                   settingName(game) + ")",
+                                                   game.homePathCvar + ")",
                                                homeFolderOf(*folders_));
     while (folder.size() > 1 && folder.back() == platform::folderSeparator())
         folder.pop_back();

@@ -144,7 +144,8 @@ std::string QtDialogs::openFile(core::FileDialog which, const std::string& filte
     // started for that game), that game alone, in its own words.
     auto gameFilter = [](const core::GameProfile& game) {
         std::string text = std::string(game.gameName) + ": its program";
-        if (*game.homeFolder) text += std::string(", or the folder holding ") + game.dataFolder;
+        if (game.recognisedByDataFolder)
+            text += std::string(", or the folder holding ") + game.dataFolder;
         return text + " (" + game.program + ")";
     };
     std::string filters = filter;

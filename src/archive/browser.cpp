@@ -22,7 +22,8 @@ void openReport(const std::string& path, platform::Launcher& launcher, core::Dia
 
 std::vector<std::string> messageCatalog() { return {kCannotRead, kCannotOpen}; }
 
-std::optional<std::string> Combo_Results_Click(const std::string& comboText, core::Dialogs& dialogs) {
+std::optional<std::string> previewArchivedReport(const std::string& comboText,
+                                                 core::Dialogs& dialogs) {
     if (comboText == kPlaceholder) return std::nullopt;
     std::string why;
     auto bytes = core::readAll(core::fsPath(comboText), &why);
@@ -34,13 +35,13 @@ std::optional<std::string> Combo_Results_Click(const std::string& comboText, cor
     return results::previewText(*bytes);
 }
 
-void open_results_Click(const std::string& comboText, platform::Launcher& launcher,
+void openArchivedReport(const std::string& comboText, platform::Launcher& launcher,
                         core::Dialogs& dialogs) {
     if (comboText == kPlaceholder) return;
     openReport(comboText, launcher, dialogs);
 }
 
-void resultopen_Click(const std::string& resultsloc, platform::Launcher& launcher,
+void openLatestReport(const std::string& resultsloc, platform::Launcher& launcher,
                       core::Dialogs& dialogs) {
     if (resultsloc.empty()) return;
     openReport(resultsloc, launcher, dialogs);

@@ -10,17 +10,19 @@
 
 namespace archive {
 
-// Combo_Results_Click: the new preview for the entry the combo box shows, or
+// The new preview for the archived report the results combo box shows, or
 // nothing when the preview stays as it is (the placeholder, or a report that
 // cannot be read, which is told).
-std::optional<std::string> Combo_Results_Click(const std::string& comboText, core::Dialogs& dialogs);
+std::optional<std::string> previewArchivedReport(const std::string& comboText,
+                                                 core::Dialogs& dialogs);
 
-// open_results_Click: the chosen report in the text editor; the placeholder does nothing.
-void open_results_Click(const std::string& comboText, platform::Launcher& launcher,
+// The archived report the results combo box shows, in the text editor; the
+// placeholder does nothing.
+void openArchivedReport(const std::string& comboText, platform::Launcher& launcher,
                         core::Dialogs& dialogs);
 
-// resultopen_Click: the report generated in this run; nothing before the first one.
-void resultopen_Click(const std::string& resultsloc, platform::Launcher& launcher,
+// The report generated in this run, in the text editor; nothing before the first one.
+void openLatestReport(const std::string& resultsloc, platform::Launcher& launcher,
                       core::Dialogs& dialogs);
 
 std::vector<std::string> messageCatalog();

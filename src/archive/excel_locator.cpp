@@ -120,7 +120,7 @@ std::optional<std::string> locateExcel(const std::string& appFolder,
     }
 }
 
-ExcelPanel Excel_Click(const std::string& appFolder, core::Dialogs& dialogs) {
+ExcelPanel openSpreadsheetPanel(const std::string& appFolder, core::Dialogs& dialogs) {
     ExcelPanel panel;
     try {
         panel.pathText = locateExcel(appFolder, kLocateExcel, dialogs);

@@ -53,11 +53,11 @@ struct ExcelPanel {
     core::Outcome outcome = core::Outcome::Done;
 };
 
-// Excel_Click: opens the panel and runs the locator.
-ExcelPanel Excel_Click(const std::string& appFolder, core::Dialogs& dialogs);
+// Opens the spreadsheet panel and runs the locator.
+ExcelPanel openSpreadsheetPanel(const std::string& appFolder, core::Dialogs& dialogs);
 
-// BACKFROMEXEL_Click: closes the panel and changes nothing else.
-inline ExcelPanel BACKFROMEXEL_Click() {
+// Closes the spreadsheet panel and changes nothing else.
+inline ExcelPanel closeSpreadsheetPanel() {
     return {false, std::nullopt};
 }
 

@@ -492,7 +492,7 @@ core::Outcome exportRun(const core::GameFolders& folders, const std::string& exc
 
 } // namespace
 
-ExcelPanel GenerateEXCEL_Click(const core::GameFolders& folders, core::Dialogs& dialogs,
+ExcelPanel exportToSpreadsheet(const core::GameFolders& folders, core::Dialogs& dialogs,
                                platform::Launcher& launcher, platform::KeySender& keys) {
     ExcelPanel panel;
     try {

@@ -24,10 +24,10 @@ inline constexpr const char* kFocusLeft =
 inline constexpr int kFocusTimeoutMs = 30000;
 inline constexpr const char* kExportFailed = "Error - The export to the spreadsheet failed";
 
-// GenerateEXCEL_Click: locates the spreadsheet, restores the game configuration,
+// Locates the spreadsheet, restores the game configuration,
 // starts the spreadsheet and types the run into it. Every fault is told; keys
 // already sent stay sent.
-ExcelPanel GenerateEXCEL_Click(const core::GameFolders& folders, core::Dialogs& dialogs,
+ExcelPanel exportToSpreadsheet(const core::GameFolders& folders, core::Dialogs& dialogs,
                                platform::Launcher& launcher, platform::KeySender& keys);
 
 // The first words of every message the spreadsheet panel can show that no other

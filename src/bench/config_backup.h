@@ -25,10 +25,6 @@
 
 namespace bench {
 
-// Call of Duty's names; the flows take the names of the game's profile.
-inline constexpr const char* kGameConfigFile = "config_mp.cfg";
-inline constexpr const char* kGameConfigBackup = "config_mp.bak";
-inline constexpr const char* kGameProgram = "CoDMP.exe";
 // The mark earlier versions wrote from the backup until a restore: still honoured
 // as a pending backup, even without a run record, and never written any more.
 inline constexpr const char* kBackupPendingFile = "FRWb_backup_pending.ini";

@@ -1,5 +1,7 @@
 #include "bench/levels.h"
 
+#include "core/game_profile.h"
+
 #include <algorithm>
 #include <array>
 
@@ -43,6 +45,24 @@ std::string continuationFileName(Level level) {
 const char* resolutionText(int mode) {
     if (mode < 0 || mode >= kResolutionCount) return "";
     return kResolutionTexts[static_cast<std::size_t>(mode)];
+}
+
+std::string resolutionsHelp() {
+    std::string text = "resolutions as their texts: ";
+    for (int mode = 0; mode < kResolutionCount; ++mode)
+        text += (mode ? ", " : "") + std::string(resolutionText(mode));
+    std::string games;
+    for (const core::GameProfile* game : core::gameProfiles())
+        if (game->customMode) games += (games.empty() ? "" : " or ") + std::string(game->gameName);
+    if (games.empty()) return text;
+    // Spelled out, as the rest of the help counts in words.
+    static constexpr std::array<const char*, 10> kWords{"no",   "one", "two",   "three", "four",
+                                                        "five", "six", "seven", "eight", "nine"};
+    const std::string count = kMaxExtraSizes >= 0 && kMaxExtraSizes < 10
+                                  ? kWords[static_cast<std::size_t>(kMaxExtraSizes)]
+                                  : std::to_string(kMaxExtraSizes);
+    return text + "; for " + games + " also up to " + count +
+           " sizes of your own, such as 1920x1080";
 }
 
 std::vector<Level> chosenLevels(const RunChoices& choices) {

@@ -27,6 +27,11 @@ std::string continuationFileName(Level level); // "FRWb_cont_lo.cfg"
 // The run record's text for a resolution, by mode number 0..11 ("320x240" .. "856x480").
 const char* resolutionText(int mode);
 
+// What the command line's --res takes, as its help says it: every fixed mode's
+// text in mode order, then, when some game's engine plays sizes of the player's
+// own (its profile's customMode), that those games take up to kMaxExtraSizes.
+std::string resolutionsHelp();
+
 // The chosen levels and modes, in their fixed order.
 std::vector<Level> chosenLevels(const RunChoices& choices);
 std::vector<int> chosenModes(const RunChoices& choices);

@@ -1,6 +1,7 @@
 #include "bench/load_record.h"
 
 #include "core/folders.h"
+#include "core/numbers.h"
 #include "core/textfile.h"
 
 #include <cmath>
@@ -26,12 +27,10 @@ std::optional<double> loadFigure(double value) {
 }
 
 std::optional<double> loadFigure(std::string_view text) {
-    if (text.empty() || text.size() > 32) return std::nullopt;
-    const std::string copy(text); // strtod needs the end of the text
-    char* end = nullptr;
-    const double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return std::nullopt;
-    return loadFigure(v);
+    if (text.size() > 32) return std::nullopt;
+    const auto v = core::strictNumber(text);
+    if (!v) return std::nullopt;
+    return loadFigure(*v);
 }
 
 std::vector<std::string> loadRecordLines(const platform::LoadFigures& f) {

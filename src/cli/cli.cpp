@@ -48,7 +48,7 @@ std::string gameFolderWords(bool shortly) {
     std::string words;
     for (const core::GameProfile* game : core::gameProfiles()) {
         words += words.empty() ? "" : ", or ";
-        if (!*game->homeFolder)
+        if (!game->recognisedByDataFolder)
             words += std::string("the folder of ") + game->program;
         else if (shortly)
             words += std::string("an ") + game->gameName + " program or install";
@@ -91,7 +91,8 @@ std::string demoExtensionWords() {
 std::string onPathWords() {
     std::string keys;
     for (const core::GameProfile* game : core::gameProfiles())
-        if (*game->homeFolder) keys += (keys.empty() ? "" : ", ") + std::string(game->key);
+        if (game->installedForEveryUser)
+            keys += (keys.empty() ? "" : ", ") + std::string(game->key);
     return keys;
 }
 
@@ -356,7 +357,7 @@ std::optional<locate::SetUp> Command::findGame(const GameOptions& game, int& cod
         std::error_code ec;
         auto absolute = std::filesystem::absolute(core::fsPath(game.path), ec);
         folder = ec ? game.path : absolute.string();
-    } else if (forced && *forced->homeFolder) {
+    } else if (forced && forced->installedForEveryUser) {
         // A game installed for every user is found where its program is.
         auto onPath = platform::programFolderOnPath(forced->program);
         folder = onPath.value_or(forced->systemProgramFolder) + forced->program;
@@ -947,11 +948,7 @@ int run(const std::vector<std::string>& args, Services& s) {
     runCmd->add_option("--levels", ro.levels, "detail levels: normal, high, max, custom")
         ->delimiter(',')
         ->capture_default_str();
-    runCmd
-        ->add_option("--res", ro.resolutions,
-                     "resolutions as their texts: 320x240, 400x300, 512x384, 640x480, 800x600, "
-                     "960x720, 1024x768, 1152x864, 1280x1024, 1600x1200, 2048x1536, 856x480; "
-                     "for OpenArena also up to four sizes of your own, such as 1920x1080")
+    runCmd->add_option("--res", ro.resolutions, bench::resolutionsHelp())
         ->delimiter(',')
         ->capture_default_str();
     runCmd->add_option("--runs", ro.runs, "runs per setting")

@@ -105,6 +105,8 @@ GameProfile makeOpenArena() {
     p.dataFolder = "baseoa";
     p.installCheck = "pak0.pk3";
     p.homeFolder = ".openarena";
+    p.recognisedByDataFolder = true;
+    p.installedForEveryUser = true;
     p.configFile = "q3config.cfg";
     p.configBackup = "q3config.bak";
     p.demosFolder = "demos";

@@ -77,6 +77,13 @@ struct GameProfile {
     // data folder of the install (homeFolder empty), or of the folder homeFolder
     // names below the user's home folder.
     const char* homeFolder;
+    // A folder holding dataFolder names this game, as its program does (false
+    // for a data folder name as common as Call of Duty's MAIN).
+    bool recognisedByDataFolder = false;
+    // The system's packages install the game for every user: its program is
+    // found on the PATH, else in systemProgramFolder, and may stand apart from
+    // its data, whose folder the program's starter script names (starterDataKey).
+    bool installedForEveryUser = false;
 
     const char* configFile;
     const char* configBackup;

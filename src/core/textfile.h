@@ -4,7 +4,7 @@
 // CR LF; a lone LF stays inside the line (the game's console dumps use bare LF).
 // Only ordinary files are read, up to a bound, so a FIFO, a device or a huge
 // file put in place of one is an error with a reason, never a hang.
-#include "platform/ordinary_file.h"
+#include "platform/ordinary_file/ordinary_file.h"
 
 #include <cstdint>
 #include <filesystem>

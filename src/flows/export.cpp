@@ -15,7 +15,7 @@ archive::ExcelPanel exportResults(const core::GameFolders& folders, core::Dialog
         return panel;
     }
     core::GameNamedDialogs named(dialogs, folders.profile());
-    return archive::GenerateEXCEL_Click(folders, named, launcher, keys);
+    return archive::exportToSpreadsheet(folders, named, launcher, keys);
 }
 
 } // namespace flows

@@ -19,7 +19,7 @@ std::string linkAddress(Link link) {
     return kSite;
 }
 
-void Command1_Click(const std::string& appFolder, platform::Launcher& launcher) {
+void openGuide(const std::string& appFolder, platform::Launcher& launcher) {
     // A missing guide is no reason not to try: the editor says so itself.
     launcher.openTextFile(appFolder + kGuideFileName);
 }

@@ -15,9 +15,9 @@ enum class Link { Label8, Label12, Picture3, Picture4 };
 // The fixed address each control opens.
 std::string linkAddress(Link link);
 
-// Command1_Click: the guide in the text editor (Notepad on Windows). A failure to
+// The guide in the text editor (Notepad on Windows). A failure to
 // start the editor is not reported, as for every link here.
-void Command1_Click(const std::string& appFolder, platform::Launcher& launcher);
+void openGuide(const std::string& appFolder, platform::Launcher& launcher);
 
 // Label8_Click, Label12_Click, Picture3_Click, Picture4_Click.
 void openLink(Link link, platform::Shell& shell);

@@ -77,7 +77,7 @@ std::optional<std::string> rememberedFolderFor(const std::string& chosen) {
         const GameChoice choice = recogniseGame(chosen, nullptr);
         const core::GameProfile& game = *choice.game;
         const std::string folder = folderOf(chosen).value_or("") + platform::folderSeparator();
-        if (*game.homeFolder && chosen.substr(folder.size()) == game.program &&
+        if (game.installedForEveryUser && chosen.substr(folder.size()) == game.program &&
             choice.installFolder != folder) {
             std::string install = choice.installFolder;
             while (install.size() > 1 && separators().find(install.back()) != std::string::npos)
@@ -244,7 +244,7 @@ Outcome startUpFor(const std::string& appFolder, core::Dialogs& dialogs,
     // Where the system's packages put the game: its program on the PATH, else
     // in the packages' program folder.
     std::optional<std::string> program;
-    if (*game.homeFolder) {
+    if (game.installedForEveryUser) {
         if (auto onPath = platform::programFolderOnPath(game.program))
             program = *onPath + game.program;
         else if (*game.systemProgramFolder &&
@@ -317,7 +317,7 @@ std::optional<std::string> chosenInstallFolder(const std::string& path) {
     const auto parent = folderOf(folder);
     const std::string name = parent ? folder.substr(parent->size() + 1) : folder;
     for (const core::GameProfile* p : core::gameProfiles()) {
-        if (!*p->homeFolder) continue;
+        if (!p->recognisedByDataFolder) continue;
         if (platform::findIgnoringCase(withSeparator(folder), p->dataFolder)) return folder;
         // The data folder itself: the player picked what they saw in the install.
         if (parent && !parent->empty() &&
@@ -343,7 +343,7 @@ GameChoice recogniseGame(const std::string& path, const core::GameProfile* force
             // name to tell by).
             const bool program =
                 isFolder ? platform::exactNamePresent(folder, p->program) : file == p->program;
-            const bool data = isFolder && *p->homeFolder &&
+            const bool data = isFolder && p->recognisedByDataFolder &&
                               platform::findIgnoringCase(folder, p->dataFolder).has_value();
             if (program || data) {
                 game = p;
@@ -354,9 +354,9 @@ GameChoice recogniseGame(const std::string& path, const core::GameProfile* force
     if (!game) game = core::gameProfiles().front();
     choice.game = game;
     choice.installFolder = folder;
-    if (!*game->homeFolder) return choice;
+    if (!game->installedForEveryUser) return choice;
 
-    // A game that writes in the user's home may keep its program apart from its
+    // A game the system's packages install may keep its program apart from its
     // data: Debian's starter names the data folder in its FS_BASEPATH line.
     const std::string data = game->dataFolder;
     if (!platform::findIgnoringCase(folder, data)) {

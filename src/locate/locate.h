@@ -21,8 +21,6 @@ inline constexpr const char* kNoSingleCopyGuard =
 inline constexpr const char* kPleaseLocate = "Please Locate CoDMP.exe:";
 inline constexpr const char* kConfirmTitle = "CONFIRM COD ARENA PATH";
 inline constexpr const char* kNoPakFiles = "ERROR!  No CallOfDuty PAK Files Detected!";
-inline constexpr const char* kPakName = "pak0.pk3";
-inline constexpr const char* kDemoPattern = "*.dm_2";
 
 // Told when the guard against a second copy could not be taken; the program goes on.
 std::string noSingleCopyGuardText(const std::string& why);

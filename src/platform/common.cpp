@@ -1,7 +1,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/launcher.h"
-#include "platform/ordinary_file.h"
+#include "platform/ordinary_file/ordinary_file.h"
 #include "platform/single_instance.h"
 
 #include <cctype>

@@ -1,4 +1,5 @@
 #include "reports/report_chart.h"
+#include "core/numbers.h"
 #include "core/strings.h"
 
 #include "results/archive_list.h"
@@ -22,10 +23,8 @@ using namespace results;
 namespace {
 
 std::optional<double> number(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    const auto v = core::strictNumber(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 
@@ -275,8 +274,7 @@ Json jsonValue(const std::optional<double>& v, int decimals) {
 
 // A width or height as the number it is; text that is none stays text.
 Json sizeValue(const std::string& s) {
-    if (!s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos)
-        return static_cast<std::uint64_t>(std::stoul(s));
+    if (const auto n = core::strictDigits(s, 9)) return *n;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/report_reader.h"
-#include "results/report_labels.h"
+#include "core/numbers.h"
 #include "core/strings.h"
+#include "results/report_labels.h"
 
 #include "bench/run_record.h"
 #include "core/folders.h"
@@ -318,10 +319,9 @@ std::string padRight(const std::string& s, std::size_t width) {
 std::optional<Spread> spreadOfRow(const ReportRow& r) {
     std::vector<double> values;
     for (const auto& f : r.figures) {
-        char* end = nullptr;
-        const double v = std::strtod(f.c_str(), &end);
-        if (end != f.c_str() + f.size()) return std::nullopt;
-        values.push_back(v);
+        const auto v = core::strictNumber(f);
+        if (!v) return std::nullopt;
+        values.push_back(*v);
     }
     return spreadOf(values);
 }
@@ -330,7 +330,7 @@ std::optional<Spread> spreadOfRow(const ReportRow& r) {
 std::pair<std::string, std::string> extremes(const ReportRow& r, const Spread& s) {
     std::pair<std::string, std::string> out;
     for (const auto& f : r.figures) {
-        const double v = std::strtod(f.c_str(), nullptr);
+        const double v = core::strictNumber(f).value_or(0); // each one read by spreadOfRow
         if (out.first.empty() && v == s.min) out.first = f;
         if (out.second.empty() && v == s.max) out.second = f;
     }
@@ -387,7 +387,7 @@ std::string twoDigits(int v) {
 } // namespace
 
 Json jsonSize(const std::string& s) {
-    if (allDigits(s) && s.size() < 10) return static_cast<std::uint64_t>(std::stoul(s));
+    if (const auto n = core::strictDigits(s, 9)) return *n;
     return s;
 }
 
@@ -505,11 +505,9 @@ ReportReading readReport(const std::string& path) {
 }
 
 std::optional<std::size_t> runsOf(const ReportTable& table) {
-    const std::string& runs = table.runs;
-    if (runs.empty() || runs.size() > 6 ||
-        runs.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return static_cast<std::size_t>(std::stoul(runs));
+    const auto runs = core::strictDigits(table.runs, 6);
+    if (!runs) return std::nullopt;
+    return static_cast<std::size_t>(*runs);
 }
 
 bool shortOfRuns(const ReportTable& table, const ReportRow& row) {

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kThreePerDumpTag = "con3";
 constexpr std::array<const char*, kRows> kRowKeys{"lo", "hi", "ax", "us"};
 constexpr std::array<const char*, kRows> kLevelWords{"Normal", "High", "Maximum", "Custom"};
-constexpr const char* kModeMarker = "MODE:";
 constexpr const char* kLineEnd = "\r\n";
 
 // A console is mostly words, so a marker is found fastest by hopping (memchr) to
@@ -76,7 +75,7 @@ DumpReading readDumpResults(const DumpFolder& folder, const std::string& name, D
         return skipped("could not be read: " + dump.why);
     }
     if (dump.text.empty()) return skipped("is empty");
-    const auto resolution = ParseResolutionLabel(dump.text);
+    const auto resolution = ParseResolutionLabel(dump.text, folder.modeMarker());
     auto fault = [&](std::string why) {
         auto r = skipped(std::move(why));
         r.resolution = resolution;
@@ -287,8 +286,8 @@ std::optional<DumpTable> BuildDumpTable(const std::string& mainFolder, std::stri
 }
 
 DumpFolder::DumpFolder(std::string mainFolder, const core::GameProfile& game)
-    : folder_(std::move(mainFolder)), extension_(game.dumpExtension), resultLine_(game.resultLine),
-      screens_(screenCount(game)) {
+    : folder_(std::move(mainFolder)), extension_(game.dumpExtension), modeMarker_(game.modeMarker),
+      resultLine_(game.resultLine), screens_(screenCount(game)) {
     for (auto& name : platform::listFiles(folder_))
         names_.insert(std::move(name));
 }
@@ -331,8 +330,9 @@ ConsoleDump ReadConsoleDump(const DumpFolder& folder, const std::string& name) {
     return dump;
 }
 
-std::optional<Resolution> ParseResolutionLabel(const std::string& text) {
-    const auto mode = findMarker(text, kModeMarker, 0);
+std::optional<Resolution> ParseResolutionLabel(const std::string& text,
+                                               std::string_view modeMarker) {
+    const auto mode = findMarker(text, modeMarker, 0);
     if (mode == std::string::npos) return std::nullopt;
     const auto comma = text.find(',', mode);
     if (comma == std::string::npos) return std::nullopt;

@@ -70,7 +70,8 @@ class DumpFolder {
     const std::string& path() const { return folder_; }
     // The file the game wrote for the dump of this name.
     std::string fileName(const std::string& name) const { return name + extension_; }
-    // The shape of the game's result lines.
+    // The start of the game's screen mode line and the shape of its result lines.
+    const char* modeMarker() const { return modeMarker_; }
     const char* resultLine() const { return resultLine_; }
     // How many sizes a row of its dumps can hold (screenCount).
     std::size_t screens() const { return screens_; }
@@ -80,6 +81,7 @@ class DumpFolder {
   private:
     std::string folder_;
     std::string extension_;
+    const char* modeMarker_;
     const char* resultLine_;
     std::size_t screens_;
     std::unordered_set<std::string> names_;
@@ -102,10 +104,12 @@ struct Resolution {
     std::string width, height;
 };
 
-// Width and height from the dump's "MODE: n, W x H fullscreen" (or "windowed")
-// line: the width between the comma and the "x", the height the digits after
-// the "x". Nothing when a marker or the height's digits are missing.
-std::optional<Resolution> ParseResolutionLabel(const std::string& dumpText);
+// Width and height from the dump's screen mode line, which starts with the
+// game's modeMarker ("MODE: n, W x H fullscreen" or "windowed"): the width
+// between the comma and the "x", the height the digits after the "x". Nothing
+// when a marker or the height's digits are missing.
+std::optional<Resolution> ParseResolutionLabel(const std::string& dumpText,
+                                               std::string_view modeMarker);
 
 // Pad, "(", width, "x", height, ") ": 12 characters for every size the game offers.
 std::string resolutionLabel(const Resolution& r);

@@ -6,6 +6,7 @@
 #include "core/folders.h"
 #include "core/textfile.h"
 #include "platform/files.h"
+#include "results/record_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,18 +296,8 @@ std::optional<FrameTimesRecord> readFrameTimes(const std::string& reportPath) {
 }
 
 bool writeFrameTimes(const std::string& path, const FrameTimesRecord& record, std::string& why) {
-    const std::string bytes = core::withCrLf(frameTimesJson(record));
-    switch (core::writeNewFile(core::fsPath(path), bytes, &why)) {
-    case core::Placed::Written:
-        return true;
-    case core::Placed::Taken:
-        if (core::readAll(core::fsPath(path)) == bytes) return true;
-        why = "another file stands under that name";
-        return false;
-    case core::Placed::Failed:
-        return false;
-    }
-    return false;
+    return writeRecordBesideReport(path, frameTimesJson(record), WhenTaken::SameBytesDone,
+                                   "another file stands under that name", why);
 }
 
 std::vector<std::string> frameLogFiles(const std::string& mainFolder) {

@@ -3,6 +3,7 @@
 #include "bench/levels.h"
 #include "bench/run_record.h"
 #include "core/folders.h"
+#include "core/numbers.h"
 #include "core/textfile.h"
 #include "results/dumps.h"
 
@@ -55,11 +56,9 @@ std::optional<double> resultLineSeconds(const std::string& line, const char* sha
     const auto lineWords = words(line);
     for (std::size_t i = 0; i < shapeWords.size() && i < lineWords.size(); ++i) {
         if (shapeWords[i] != "<time>") continue;
-        const char* text = lineWords[i].c_str();
-        char* end = nullptr;
-        const double seconds = std::strtod(text, &end);
-        if (end == text || *end != '\0' || !(seconds > 0) || seconds > 1e7) return std::nullopt;
-        return seconds;
+        const auto seconds = core::strictNumber(lineWords[i]);
+        if (!seconds || !(*seconds > 0) || *seconds > 1e7) return std::nullopt;
+        return *seconds;
     }
     return std::nullopt;
 }

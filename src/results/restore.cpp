@@ -6,7 +6,7 @@
 #include "core/folders.h"
 #include "platform/files.h"
 #include "platform/frame_capture.h"
-#include "platform/ordinary_file.h"
+#include "platform/ordinary_file/ordinary_file.h"
 
 #include <filesystem>
 #include <system_error>

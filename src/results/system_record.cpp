@@ -1,4 +1,5 @@
 #include "results/system_record.h"
+#include "core/numbers.h"
 #include "core/strings.h"
 
 #include "bench/load_record.h"
@@ -8,6 +9,7 @@
 #include "core/utf8.h"
 #include "platform/files.h"
 #include "platform/system_facts.h"
+#include "results/record_file.h"
 #include "results/dumps.h"
 #include "results/json_doc.h"
 #include "results/report.h"
@@ -127,11 +129,6 @@ const KeyName* byStored(const std::string& name) {
     return nullptr;
 }
 
-bool allDigits(const std::string& s) {
-    return !s.empty() && s.size() < 16 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A value as the record stores it: an empty figure (not known) as null, a
 // figure that is not one (never written so) as the text it is.
 Json storedValue(Kind kind, const std::string& text) {
@@ -149,8 +146,8 @@ Json storedValue(Kind kind, const std::string& text) {
         const Json n = decimal(text);
         return n;
     }
-    if (!allDigits(digits)) return text;
-    return static_cast<std::uint64_t>(std::stoull(digits));
+    if (const auto n = core::strictDigits(digits, 15)) return *n;
+    return text;
 }
 
 // The text the tool holds of a stored value: the record's own texts as they
@@ -172,8 +169,10 @@ std::optional<std::string> shownValue(Kind kind, const Json& v) {
 
 } // namespace
 
-RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts) {
+RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts,
+                                std::string_view modeMarker) {
     RendererLines r;
+    const std::string modeLine = std::string(modeMarker) + " ";
     for (const auto& text : dumpTexts) {
         std::vector<std::string> lines;
         std::size_t widest = 0;
@@ -231,7 +230,7 @@ RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts) {
                 r.extensionsHash = hash64(list);
             } else if (isVersionLine(line)) {
                 r.gameVersion = line;
-            } else if (startsWith(line, "MODE: ")) {
+            } else if (startsWith(line, modeLine)) {
                 const auto w = wordsOf(line);
                 for (const auto& word : w) {
                     if (word == "windowed") r.screen = "windowed";
@@ -412,19 +411,8 @@ std::optional<SystemRecord> readSystemRecord(const std::string& reportPath) {
 }
 
 bool writeSystemRecord(const std::string& path, const SystemRecord& record, std::string& why) {
-    // Each line ends in CR LF, as the tool's other text files do.
-    const std::string bytes = core::withCrLf(systemRecordJson(record));
-    // Whole or absent, and never in the place of a file or link already there.
-    switch (core::writeNewFile(core::fsPath(path), bytes, &why)) {
-    case core::Placed::Written:
-        return true;
-    case core::Placed::Taken:
-        why = "a file of that name is already there";
-        return false;
-    case core::Placed::Failed:
-        return false;
-    }
-    return false;
+    return writeRecordBesideReport(path, systemRecordJson(record), WhenTaken::Refuse,
+                                   "a file of that name is already there", why);
 }
 
 SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameProfile& game,
@@ -443,7 +431,7 @@ SystemRecord gatherSystemRecord(const std::string& mainFolder, const core::GameP
                 if (dump.status == DumpStatus::Present) texts.push_back(std::move(dump.text));
             }
     }
-    const RendererLines gl = rendererFromDumps(texts);
+    const RendererLines gl = rendererFromDumps(texts, game.modeMarker);
     std::string version = gl.gameVersion;
     if (*game.versionCvar) {
         const auto dump = ReadConsoleDump(DumpFolder(mainFolder, game), bench::kVersionDumpFile);

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct RendererLines {
 };
 
 // From the dumps' texts in order; the last block seen wins, as it measured the
-// last runs. Fields no dump holds stay empty.
-RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts);
+// last runs. Fields no dump holds stay empty. The screen is read from the line
+// that starts with the game's modeMarker.
+RendererLines rendererFromDumps(const std::vector<std::string>& dumpTexts,
+                                std::string_view modeMarker);
 
 // The value of the engine's version cvar as it prints it alone
 // ("\"version\" is:\"ioq3 1.36 ...^7\"", colour codes taken out); nothing

@@ -20,7 +20,8 @@ TEST(ArchiveBrowser, PreviewStartsWithAnEmptyLineThenTheReportLines) {
     for (const auto& c : cases) {
         writeFile(dir.path() / "FRWb_r.txt", c.bytes);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(archive::Combo_Results_Click((dir.path() / "FRWb_r.txt").string(), dialogs), c.preview)
+        EXPECT_EQ(archive::previewArchivedReport((dir.path() / "FRWb_r.txt").string(), dialogs),
+                  c.preview)
             << c.bytes;
     }
 }
@@ -28,9 +29,9 @@ TEST(ArchiveBrowser, PreviewStartsWithAnEmptyLineThenTheReportLines) {
 TEST(ArchiveBrowser, PlaceholderKeepsThePreviewAndOpensNothing) {
     ScriptedDialogs dialogs; // any dialog fails the test
     RecordingLauncher launcher;
-    EXPECT_FALSE(archive::Combo_Results_Click(results::kPlaceholder, dialogs));
-    archive::open_results_Click(results::kPlaceholder, launcher, dialogs);
-    archive::resultopen_Click("", launcher, dialogs);
+    EXPECT_FALSE(archive::previewArchivedReport(results::kPlaceholder, dialogs));
+    archive::openArchivedReport(results::kPlaceholder, launcher, dialogs);
+    archive::openLatestReport("", launcher, dialogs);
     EXPECT_TRUE(launcher.calls.empty());
 }
 
@@ -39,15 +40,15 @@ TEST(ArchiveBrowser, AReportThatIsGoneIsToldAndThePreviewKept) {
     const std::string gone = (dir.path() / "FRWb_gone.txt").string();
     ScriptedDialogs dialogs;
     dialogs.expectMessage("Error - The report could not be read: " + gone + " (it does not exist)");
-    EXPECT_FALSE(archive::Combo_Results_Click(gone, dialogs));
+    EXPECT_FALSE(archive::previewArchivedReport(gone, dialogs));
 }
 
 TEST(ArchiveBrowser, OpenButtonsHandTheReportPathToTheEditorAsItStands) {
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
     const std::string path = "C:\\Program Files\\Framewise\\User Results\\FRWb_120426_193005.txt";
-    archive::open_results_Click(path, launcher, dialogs);
-    archive::resultopen_Click(path, launcher, dialogs);
+    archive::openArchivedReport(path, launcher, dialogs);
+    archive::openLatestReport(path, launcher, dialogs);
     ASSERT_EQ(launcher.calls.size(), 2u);
     for (const auto& call : launcher.calls) {
         EXPECT_EQ(call.kind, "text");
@@ -62,5 +63,5 @@ TEST(ArchiveBrowser, AnEditorThatCannotStartIsTold) {
     launcher.result = {false, "No program to open text files was found (xdg-open)."};
     dialogs.expectMessage("Error - The report could not be opened in the text editor: /r/FRWb_a.txt"
                           "\r\n\r\nNo program to open text files was found (xdg-open).");
-    archive::open_results_Click("/r/FRWb_a.txt", launcher, dialogs);
+    archive::openArchivedReport("/r/FRWb_a.txt", launcher, dialogs);
 }

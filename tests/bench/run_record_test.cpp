@@ -1,8 +1,11 @@
 #include "bench/bench.h"
+#include "bench/load_record.h"
 #include "bench_test_support.h"
 #include "support/fakes.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -81,3 +84,37 @@ TEST(RunRecord, NoSelectedDemoGivesAnEmptyDemoLine) {
 }
 
 } // namespace
+
+// A load file's figure: a whole number text within its bounds; the texts it has
+// always taken and refused.
+TEST(LoadRecord, AFigureIsAWholeNumberTextWithinItsBounds) {
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5},
+        {"0", 0.0},
+        {"-0", 0.0},
+        {"0x10", 16.0},
+        {" 3", 3.0},
+        {"1e12", 1e12},
+        {"1.1e12", std::nullopt}, // beyond the largest figure
+        {"-1", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"", std::nullopt},
+        {"3 ", std::nullopt},
+        {"3s", std::nullopt},
+        {"0000000000000000000000000000001", 1.0},            // 31 characters
+        {"00000000000000000000000000000001", 1.0},           // 32
+        {"000000000000000000000000000000001", std::nullopt}, // 33: too long to be one
+    };
+    for (const auto& c : cases) {
+        const auto v = bench::loadFigure(std::string_view(c.text));
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_FALSE(std::signbit(*v)) << c.text;
+        }
+    }
+}

@@ -497,3 +497,12 @@ TEST(RunScripts, SizesOfYourOwnAreReadWithinTheirBounds) {
         EXPECT_EQ(sizes, c.sizes) << c.text;
     }
 }
+
+// The command line's help for --res is made from the mode table and the profiles
+// whose engine plays sizes of the player's own; it reads as it did when written out.
+TEST(RunScripts, ResolutionsHelpNamesEveryModeAndTheGamesThatPlaySizesOfTheirOwn) {
+    EXPECT_EQ(bench::resolutionsHelp(),
+              "resolutions as their texts: 320x240, 400x300, 512x384, 640x480, 800x600, "
+              "960x720, 1024x768, 1152x864, 1280x1024, 1600x1200, 2048x1536, 856x480; "
+              "for OpenArena also up to four sizes of your own, such as 1920x1080");
+}

@@ -186,7 +186,7 @@ std::vector<std::string> exportItems(const core::GameFolders& folders) {
     dialogs.expectMessage(results::kRestored);
     testing_support::RecordingLauncher launcher;
     testing_support::RecordingKeySender keys;
-    archive::GenerateEXCEL_Click(folders, dialogs, launcher, keys);
+    archive::exportToSpreadsheet(folders, dialogs, launcher, keys);
     std::vector<std::string> items;
     for (const auto& sent : keys.sent) items.push_back(sent.text);
     return items;

@@ -31,7 +31,7 @@ class CalcExport : public testing::Test {
         auto launcher = platform::systemLauncher();
         auto keys = platform::systemKeySender();
         FocusNewWindows windowManager;
-        archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, *keys);
+        archive::exportToSpreadsheet(game.folders(), dialogs, *launcher, *keys);
         return calc.cells(std::chrono::seconds(60));
     }
 
@@ -149,7 +149,7 @@ TEST_F(CalcExport, TypesIntoANewSheetOfTheCalcAlreadyOpen) {
     ToolWindow tool;
     testing_support::ScriptedDialogs dialogs;
     dialogs.expectMessage(results::kRestored);
-    archive::GenerateEXCEL_Click(game.folders(), dialogs, *launcher, *keys);
+    archive::exportToSpreadsheet(game.folders(), dialogs, *launcher, *keys);
 
     const auto after = calc.titles(2, std::chrono::seconds(30));
     ASSERT_EQ(after.size(), 2u);

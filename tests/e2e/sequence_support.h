@@ -277,7 +277,7 @@ class Player {
     void exportRun() {
         testing_support::RecordingLauncher launcher;
         testing_support::RecordingKeySender keys;
-        archive::GenerateEXCEL_Click(folders, dialogs, launcher, keys);
+        archive::exportToSpreadsheet(folders, dialogs, launcher, keys);
     }
 
     // Puts something where config_mp.bak is, so it cannot be read, for the time of f.

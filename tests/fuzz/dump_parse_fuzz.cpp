@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = results::consoleText(bytes);
     fuzz::check(text == plainConsole(bytes), "a CR overwrites its line from the start");
 
-    const auto label = results::ParseResolutionLabel(text);
+    const auto label = results::ParseResolutionLabel(text, "MODE:");
     const auto wantLabel = plainLabel(text);
     fuzz::check(label.has_value() == wantLabel.has_value(),
                 "the label is found where the rule finds it");

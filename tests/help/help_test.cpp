@@ -7,7 +7,7 @@ using namespace testing_support;
 
 TEST(Help, GuideOpensFromTheProgramFolderUnquoted) {
     RecordingLauncher launcher;
-    help::Command1_Click("C:\\Tools\\My Bench\\", launcher);
+    help::openGuide("C:\\Tools\\My Bench\\", launcher);
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].kind, "text");
     EXPECT_EQ(launcher.calls[0].commandLine, "C:\\Tools\\My Bench\\Framewise_Guide.txt");

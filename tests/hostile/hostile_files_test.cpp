@@ -177,7 +177,7 @@ TEST(HostileFiles, ArchivedReportThatIsNoTextFileIsNotPreviewed) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("Error - The report could not be read: " + report.string() + " (" +
                               h.why + ")");
-        EXPECT_FALSE(archive::Combo_Results_Click(report.string(), dialogs));
+        EXPECT_FALSE(archive::previewArchivedReport(report.string(), dialogs));
     }
 }
 
@@ -198,7 +198,7 @@ TEST(HostileFiles, SpreadsheetPathFileThatIsNoTextFileIsToldAndLeftAlone) {
             .expectMessage(std::string(archive::kExcelPathNotSaved) + " in " + pathFile.string() +
                            " (" + h.why +
                            ").\r\n\r\nIt is used this time only; e_path.ini was left as it was.");
-        EXPECT_EQ(archive::Excel_Click(tmp.folder(), dialogs).pathText, excel);
+        EXPECT_EQ(archive::openSpreadsheetPanel(tmp.folder(), dialogs).pathText, excel);
         EXPECT_TRUE(stillThere(pathFile, h.kind));
     }
 }

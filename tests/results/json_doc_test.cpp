@@ -1,8 +1,12 @@
 // The tool's JSON layout over nlohmann-json: figures keep their digits, 8-bit
 // text comes back as its bytes, and no text read from disk throws.
 #include "results/json_doc.h"
+#include "results/record_file.h"
+#include "support/fakes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace results;
 
@@ -67,4 +71,52 @@ TEST(JsonDoc, ReadingNeverThrows) {
     EXPECT_EQ(textOf(memberOf(wrong, "t")), "7");
     EXPECT_FALSE(textOf(memberOf(wrong, "o")));
     EXPECT_FALSE(memberOf(Json::array(), "n"));
+}
+
+// A record beside a report is written whole as a new file with CR LF lines, and
+// what already stands under its name is never changed: the system record refuses
+// any such file, the frame-time record takes its own bytes as already written.
+TEST(RecordBesideReport, IsWrittenNewAndNeverOverAnotherFile) {
+    using testing_support::readFile;
+    using testing_support::writeFile;
+    const std::string json = "{\n  \"schema\": 3\n}";
+    const std::string bytes = "{\r\n  \"schema\": 3\r\n}\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> before; // what stands under the name first
+        WhenTaken taken;
+        bool written;
+        const char* why; // when not written
+    };
+    const Case cases[] = {
+        {"a free name", std::nullopt, WhenTaken::Refuse, true, ""},
+        {"a free name, same-bytes rule", std::nullopt, WhenTaken::SameBytesDone, true, ""},
+        {"its own bytes, refused", bytes, WhenTaken::Refuse, false, "taken"},
+        {"its own bytes, an earlier try", bytes, WhenTaken::SameBytesDone, true, ""},
+        {"another file", std::string("{}\r\n"), WhenTaken::Refuse, false, "taken"},
+        {"another file, same-bytes rule", std::string("{}\r\n"), WhenTaken::SameBytesDone, false,
+         "taken"},
+        {"the same text with LF ends", json + "\n", WhenTaken::SameBytesDone, false, "taken"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir tmp;
+        const auto path = tmp.path() / "FRWb_3.system.json";
+        if (c.before) writeFile(path, *c.before);
+        std::string why;
+        EXPECT_EQ(writeRecordBesideReport(path.string(), json, c.taken, "taken", why), c.written)
+            << c.name;
+        if (!c.written) EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(readFile(path), c.before ? *c.before : bytes) << c.name;
+        // Nothing is left beside it under a scratch name.
+        EXPECT_EQ(testing_support::namesIn(tmp.path()),
+                  std::vector<std::string>{"FRWb_3.system.json"})
+            << c.name;
+    }
+    // A folder that is not there: nothing written, and the system's reason.
+    testing_support::TempDir tmp;
+    std::string why;
+    EXPECT_FALSE(writeRecordBesideReport((tmp.path() / "gone" / "r.json").string(), json,
+                                         WhenTaken::SameBytesDone, "taken", why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_NE(why, "taken");
 }

@@ -1,5 +1,6 @@
 #include "results/average.h"
 #include "results/dumps.h"
+#include "results/progress.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,8 @@ TEST(ParseResolutionLabel, GivesTwelveCharacterLabelsForEveryGameSize) {
         " hz:N/A\nGAMMA: hardware\n----- finished R_Init -----\n" + result("47.4");
     for (const auto& [w, h] : sizes) {
         for (const char* screen : {" fullscreen", " windowed"}) {
-            auto r =
-                ParseResolutionLabel(std::string("MODE: 3, ") + w + " x " + h + screen + after);
+            auto r = ParseResolutionLabel(std::string("MODE: 3, ") + w + " x " + h + screen + after,
+                                          core::codProfile().modeMarker);
             ASSERT_TRUE(r) << w << screen;
             EXPECT_EQ(r->width, w);
             EXPECT_EQ(r->height, h);
@@ -119,6 +120,7 @@ TEST(ParseResolutionLabel, HeightEndsWithItsDigitsWhateverWordFollows) {
         std::string text;
         bool found;
         std::string width, height;
+        const char* marker = core::codProfile().modeMarker;
     };
     const Case cases[] = {
         {"MODE: 3, 640 x 480 fullscreen hz:N/A\n", true, "640", "480"},
@@ -137,9 +139,13 @@ TEST(ParseResolutionLabel, HeightEndsWithItsDigitsWhateverWordFollows) {
         {"MODE: 3, 640 xf", false, "", ""},
         {"MODE: 3, 640 x   ", false, "", ""},
         {"MODE: 3, 640 x\n480 windowed", false, "", ""},
+        // The line starts with the game's own marker, whatever it is.
+        {"Video: 5, 960 x 720 windowed", true, "960", "720", "Video:"},
+        {"MODE: 5, 960 x 720 windowed", false, "", "", "Video:"},
+        {"MODE: 2, 512 x 384 windowed\nRes 5, 960 x 720", true, "960", "720", "Res"},
     };
     for (const auto& c : cases) {
-        auto r = ParseResolutionLabel(c.text);
+        auto r = ParseResolutionLabel(c.text, c.marker);
         ASSERT_EQ(r.has_value(), c.found) << c.text;
         if (!r) continue;
         EXPECT_EQ(r->width, c.width) << c.text;
@@ -570,4 +576,24 @@ TEST(WriteResultLines, StopsKeepTheBegunLine) {
         EXPECT_EQ(row.write(c.mode, c.runs, d, report), RowResult::Stopped);
         EXPECT_EQ(report, c.report);
     }
+}
+
+// The seconds of a result line: only from a line of the game's result shape, and
+// only a time that can be one.
+TEST(ResultLineSeconds, TakesTheTimeOfAResultLineWithinItsBounds) {
+    struct Case {
+        std::string line;
+        std::optional<double> seconds;
+    };
+    const char* shape = core::codProfile().resultLine;
+    const Case cases[] = {
+        {"1300 frames, 27.4 seconds: 47.4 fps", 27.4},
+        {"1300 frames, 27 seconds: 47.4 fps", 27.0},
+        {"1300 frames, 0.0 seconds: 47.4 fps", std::nullopt},
+        {"1300 frames, 27.4 seconds 47.4 fps", std::nullopt}, // not the result shape
+        {"1300 frames, x seconds: 47.4 fps", std::nullopt},
+        {"chat: 1300 frames, 27.4 seconds: 47.4 fps", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resultLineSeconds(c.line, shape), c.seconds) << c.line;
 }

@@ -24,12 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string kData = FRAMEWISE_RESULTS_DATA;
+// Both engines start their screen mode line alike.
+const char* const kModeMarker = core::openArenaProfile().modeMarker;
 } // namespace
 
 TEST(SystemRecord, RendererLinesOfTheRealEngineAndTheStandIn) {
     // Recorded from Debian's openarena under Xvfb: its first line, then one
     // renderer start. Length and hash of the extension list worked out apart.
-    auto real = rendererFromDumps({readFile(kData + "engine_renderer.txt")});
+    auto real = rendererFromDumps({readFile(kData + "engine_renderer.txt")}, kModeMarker);
     EXPECT_EQ(real.vendor, "Mesa/X.org");
     EXPECT_EQ(real.renderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
     EXPECT_EQ(real.version, "4.5 (Compatibility Profile) Mesa 22.3.6");
@@ -41,7 +43,7 @@ TEST(SystemRecord, RendererLinesOfTheRealEngineAndTheStandIn) {
     // A dump of the same engine and driver, as condump writes it: the console broke
     // the extension list into lines of its width. Read whole again, it is the list
     // of the engine's log above, and the lines that fit stay as they are.
-    auto dumped = rendererFromDumps({readFile(kData + "engine_renderer_dump.txt")});
+    auto dumped = rendererFromDumps({readFile(kData + "engine_renderer_dump.txt")}, kModeMarker);
     EXPECT_EQ(dumped.vendor, real.vendor);
     EXPECT_EQ(dumped.renderer, real.renderer);
     EXPECT_EQ(dumped.version, real.version);
@@ -55,14 +57,16 @@ TEST(SystemRecord, RendererLinesOfTheRealEngineAndTheStandIn) {
          "6.1.0-18-amd64)\nGL_VERSION: 4.6 (Compatibility Profile) Mesa 23.2.1\n"
          "GL_EXTENSIONS: GL_ARB_multitexture GL_EXT_texture_env_add GL_ARB_one\n"
          "GL_ARB_two GL_ARB_three\nGL_MAX_TEXTURE_SIZE: 16384\n"
-         "GL_RENDERER: short\nInitializing OpenGL extensions\n"}); // a lone early line
+         "GL_RENDERER: short\nInitializing OpenGL extensions\n"},
+        kModeMarker); // a lone early line
     EXPECT_EQ(wrapped.renderer, "short");
     EXPECT_EQ(wrapped.extensionsLength, std::string("GL_ARB_multitexture GL_EXT_texture_env_add "
                                                     "GL_ARB_one GL_ARB_two GL_ARB_three")
                                             .size());
     auto longName = rendererFromDumps(
         {"GL_RENDERER: AMD Radeon RX 6800 XT (navi21, LLVM 15.0.7, DRM 3.49,\n6.1.0-18-amd64)\n"
-         "GL_VERSION: 4.6 (Compatibility Profile) Mesa 23.2.1 and some more words here\n"});
+         "GL_VERSION: 4.6 (Compatibility Profile) Mesa 23.2.1 and some more words here\n"},
+        kModeMarker);
     EXPECT_EQ(longName.renderer,
               "AMD Radeon RX 6800 XT (navi21, LLVM 15.0.7, DRM 3.49, 6.1.0-18-amd64)");
 
@@ -72,14 +76,15 @@ TEST(SystemRecord, RendererLinesOfTheRealEngineAndTheStandIn) {
          "----- R_Init -----\n...setting mode 3: 640 480\nGL_VENDOR: stand-in renderer\n"
          "GL_RENDERER: gamesim software rasteriser\nGL_VERSION: 1.1 gamesim\n"
          "GL_EXTENSIONS: GL_A GL_B \nMODE: 3, 640 x 480 windowed hz:N/A\n",
-         "116 frames, 2.4 seconds: 48.0 fps\n"});
+         "116 frames, 2.4 seconds: 48.0 fps\n"},
+        kModeMarker);
     EXPECT_EQ(sim.vendor, "stand-in renderer");
     EXPECT_EQ(sim.renderer, "gamesim software rasteriser");
     EXPECT_EQ(sim.extensionsLength, 9u);
     EXPECT_EQ(sim.gameVersion,
               "ioq3 1.36+u20221123.70d07d9+dfsg-1/Debian linux-x86_64 Jan  8 2023");
 
-    auto none = rendererFromDumps({"116 frames, 2.4 seconds: 48.0 fps\n"});
+    auto none = rendererFromDumps({"116 frames, 2.4 seconds: 48.0 fps\n"}, kModeMarker);
     EXPECT_EQ(none.renderer, "");
     EXPECT_FALSE(none.extensionsLength);
 }
@@ -399,12 +404,14 @@ TEST(SystemRecord, VersionFromItsOwnDumpAndTheScreenFromTheModeLine) {
     for (const auto& c : cases)
         EXPECT_EQ(versionFromCvarDump(c.dump, "version"), c.version) << c.dump;
 
-    EXPECT_EQ(rendererFromDumps({readFile(kData + "engine_renderer_dump.txt")}).screen, "windowed");
+    EXPECT_EQ(rendererFromDumps({readFile(kData + "engine_renderer_dump.txt")}, kModeMarker).screen,
+              "windowed");
     EXPECT_EQ(rendererFromDumps({"MODE: 3, 640 x 480 windowed hz:N/A\n",
-                                 "MODE: -1, 1920 x 1080 fullscreen hz:60\n"})
+                                 "MODE: -1, 1920 x 1080 fullscreen hz:60\n"},
+                                kModeMarker)
                   .screen,
               "full screen");
-    EXPECT_EQ(rendererFromDumps({"116 frames, 2.4 seconds: 48.0 fps\n"}).screen, "");
+    EXPECT_EQ(rendererFromDumps({"116 frames, 2.4 seconds: 48.0 fps\n"}, kModeMarker).screen, "");
 
     // OpenArena's record takes the version from its own dump; Call of Duty, whose
     // engine has no such cvar, reads none there.

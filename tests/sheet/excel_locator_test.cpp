@@ -36,7 +36,7 @@ TEST(ExcelLocator, RememberedValidPathOpensThePanelWithoutAnyDialog) {
     Office s;
     writeFile(s.pathFile(), crlf({s.excel}));
     ScriptedDialogs dialogs;
-    const auto panel = Excel_Click(s.app, dialogs);
+    const auto panel = openSpreadsheetPanel(s.app, dialogs);
     EXPECT_TRUE(panel.visible);
     EXPECT_EQ(panel.pathText, s.excel);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -50,7 +50,7 @@ TEST(ExcelLocator, UnusablePathFileAsksAndRemembersTheChoice) {
         writeFile(s.pathFile(), content);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(kLocateExcel).expectFileChoice(s.excel);
-        const auto panel = Excel_Click(s.app, dialogs);
+        const auto panel = openSpreadsheetPanel(s.app, dialogs);
         EXPECT_EQ(panel.pathText, s.excel);
         EXPECT_EQ(readFile(s.pathFile()), crlf({s.excel}));
         ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -92,7 +92,7 @@ TEST(ExcelLocator, RefusedChoiceAsksToRetryAndNoLeavesEverythingAsItWas) {
         dialogs.expectMessage(kLocateExcel)
             .expectFileChoice(c.choice(s))
             .expectMessage(invalidSpreadsheetText(), core::Answer::No);
-        const auto panel = Excel_Click(s.app, dialogs);
+        const auto panel = openSpreadsheetPanel(s.app, dialogs);
         EXPECT_TRUE(panel.visible);
         EXPECT_FALSE(panel.pathText.has_value());
         EXPECT_EQ(readFile(s.pathFile()), before);
@@ -111,7 +111,7 @@ TEST(ExcelLocator, CancelTheFirstTimeFailsAndNoCreatesNoPathFile) {
     dialogs.expectMessage(kLocateExcel)
         .expectFileCancel()
         .expectMessage(invalidSpreadsheetText(), core::Answer::No);
-    EXPECT_FALSE(Excel_Click(s.app, dialogs).pathText.has_value());
+    EXPECT_FALSE(openSpreadsheetPanel(s.app, dialogs).pathText.has_value());
     EXPECT_FALSE(fs::exists(s.pathFile()));
 }
 
@@ -135,7 +135,7 @@ TEST(ExcelLocator, PathFileThatCannotBeWrittenIsToldAndThePathStillUsed) {
         .expectFileChoice(s.excel)
         .expectMessage(std::string(kExcelPathNotSaved) + " in " + s.pathFile().string() +
                        " (it is a folder).\r\n\r\nIt is used this time only; e_path.ini was left as it was.");
-    EXPECT_EQ(Excel_Click(s.app, dialogs).pathText, s.excel);
+    EXPECT_EQ(openSpreadsheetPanel(s.app, dialogs).pathText, s.excel);
 }
 
 TEST(ExcelLocator, TheStoredNameDecidesAndIsTheOneUsed) {
@@ -172,7 +172,7 @@ TEST(ExcelLocator, TheStoredNameDecidesAndIsTheOneUsed) {
             writeFile(s.pathFile(), crlf({"gone"}));
             ScriptedDialogs dialogs;
             dialogs.expectMessage(kLocateExcel).expectFileChoice(folder + c.typed);
-            EXPECT_EQ(Excel_Click(s.app, dialogs).pathText, found);
+            EXPECT_EQ(openSpreadsheetPanel(s.app, dialogs).pathText, found);
             EXPECT_EQ(readFile(s.pathFile()), crlf({*found}));
         } else {
             EXPECT_FALSE(found.has_value());

@@ -104,7 +104,7 @@ struct Bench {
         }
         writeFile(main() / bench::kDumpListFile, crlf(list));
     }
-    ExcelPanel press() { return GenerateEXCEL_Click(folders, dialogs, launcher, keys); }
+    ExcelPanel press() { return exportToSpreadsheet(folders, dialogs, launcher, keys); }
 };
 
 // What follows the setup block: it ends with the first three waited downs in a row.
@@ -358,7 +358,7 @@ TEST(SheetExport, ConfigurationIsRestoredAndToldBeforeTheSpreadsheetStarts) {
     WatchingLauncher launcher;
     launcher.config = b.main() / "config_mp.cfg";
     launcher.dialogs = &b.dialogs;
-    GenerateEXCEL_Click(b.folders, b.dialogs, launcher, b.keys);
+    exportToSpreadsheet(b.folders, b.dialogs, launcher, b.keys);
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.configAtStart, kBackup);
     EXPECT_EQ(launcher.dialogsAtStart, 1u);

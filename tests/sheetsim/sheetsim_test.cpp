@@ -296,7 +296,7 @@ TEST(SheetsimKeys, ExportTypesTheRunIntoTheStandInSpreadsheet) {
     auto launcher = platform::systemLauncher();
     auto sender = platform::systemKeySender();
     ::setenv("SHEETSIM_SAVE", grid.c_str(), 1);
-    auto panel = archive::GenerateEXCEL_Click(folders, dialogs, *launcher, *sender);
+    auto panel = archive::exportToSpreadsheet(folders, dialogs, *launcher, *sender);
     ::unsetenv("SHEETSIM_SAVE");
     Sheet sheet(grid);
     ASSERT_TRUE(sheet.waitReady());
@@ -422,7 +422,7 @@ TEST(SheetsimKeys, ExportTypesIntoANewSheetOfTheCopyAlreadyRunning) {
     dialogs.expectMessage(results::kRestored);
     auto sender = platform::systemKeySender();
     ::setenv("SHEETSIM_SAVE", run.grid.c_str(), 1);
-    archive::GenerateEXCEL_Click(run.folders, dialogs, *launcher, *sender);
+    archive::exportToSpreadsheet(run.folders, dialogs, *launcher, *sender);
     ::unsetenv("SHEETSIM_SAVE");
     ::unsetenv("SHEETSIM_HANDOFF");
     Sheet sheet(run.grid);
@@ -458,7 +458,7 @@ TEST(SheetsimKeys, ExportStopsWhenAnotherWindowTakesTheFocus) {
     auto sender = platform::systemKeySender();
     FocusThief thief(*sender, decoy, 4);
     ::setenv("SHEETSIM_SAVE", grid.c_str(), 1);
-    archive::GenerateEXCEL_Click(folders, dialogs, *launcher, thief);
+    archive::exportToSpreadsheet(folders, dialogs, *launcher, thief);
     ::unsetenv("SHEETSIM_SAVE");
     Sheet sheet(grid);
     ASSERT_TRUE(sheet.waitReady());

@@ -135,7 +135,7 @@ class SheetHandoff : public testing::Test {
 
     void exportRun(testing_support::ScriptedDialogs& dialogs) {
         SetEnvironmentVariableA("SHEETSIM_SAVE", grid.string().c_str());
-        archive::GenerateEXCEL_Click(folders, dialogs, *launcher, *keys);
+        archive::exportToSpreadsheet(folders, dialogs, *launcher, *keys);
         SetEnvironmentVariableA("SHEETSIM_SAVE", nullptr);
     }
 

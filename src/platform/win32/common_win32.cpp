@@ -5,7 +5,7 @@ namespace platform::win32 {
 CreateProcessFn createProcess = &::CreateProcessA;
 ShellExecuteFn shellExecute = &::ShellExecuteA;
 
-// errorText lives with the file calls (ordinary_file.cpp), which the core library
-// builds below this one, so that both share it.
+// errorText lives with the file calls (platform/ordinary_file/win32.cpp), which
+// are built beneath the core library, so that both share it.
 
 } // namespace platform::win32

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <string>
 
+#include "platform/ordinary_file/win32_error.h"
 #include "platform/registry.h"
 
 namespace platform::win32 {
@@ -19,9 +20,6 @@ using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, 
 // ::CreateProcessA and ::ShellExecuteA unless a test has put something else here.
 extern CreateProcessFn createProcess;
 extern ShellExecuteFn shellExecute;
-
-// The text of a Windows error code, for messages to the user.
-std::string errorText(DWORD code);
 
 } // namespace platform::win32
 

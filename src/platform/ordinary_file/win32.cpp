@@ -1,5 +1,5 @@
-#include "platform/ordinary_file.h"
-#include "platform/win32/win32_calls.h"
+#include "platform/ordinary_file/ordinary_file.h"
+#include "platform/ordinary_file/win32_error.h"
 
 #include <windows.h>
 

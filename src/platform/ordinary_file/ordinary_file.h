@@ -2,7 +2,8 @@
 // Opening files by the rules every file of the tool follows: what is read must be
 // an ordinary file of bounded size (a FIFO would hang the window, a device would
 // never end), and a file that must be new is never reached through a link.
-// Built into the core library, whose reader and writer rest on it.
+// A library of its own beneath the core library, whose reader and writer rest on
+// it; the rest of the platform code builds on the core library.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

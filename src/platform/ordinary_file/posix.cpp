@@ -1,4 +1,4 @@
-#include "platform/ordinary_file.h"
+#include "platform/ordinary_file/ordinary_file.h"
 
 #include <cctype>
 #include <cerrno>
