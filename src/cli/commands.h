@@ -33,6 +33,8 @@ struct GameOptions {
 
 // --game, --profile and --fs-homepath, for the commands that work on a game.
 void addGameOptions(CLI::App* command, GameOptions& game);
+// What --game takes, in every game's words (shortly: for a message).
+std::string gameFolderWords(bool shortly);
 
 // --busy-above of report and compare, checked as it is parsed; the limit it gave.
 void addBusyAboveOption(CLI::App* command, std::string& given);
@@ -107,9 +109,4 @@ Subcommand addListCommand(CLI::App& app);
 Subcommand addDemosCommand(CLI::App& app);
 Subcommand addWatchCommand(CLI::App& app);
 
-} // namespace cli
-
-namespace cli {
-// What --game takes, in every game's words (shortly: for a message).
-std::string gameFolderWords(bool shortly);
 } // namespace cli

@@ -81,16 +81,9 @@ void recordLoad(KeepingLauncher& launcher, const std::string& mainFolder,
            "); the report is compiled all the same and says that its load was not measured.");
 }
 
-// Generate Results for a caller holding the guard, the report shown and kept
-// in reports.
-core::Outcome compile(const locate::GameFolderHold& hold, const core::GameFolders& folders,
-                      core::Dialogs& dialogs, const CommandLineServices& s,
-                      std::vector<std::string>& reports) {
-    const auto outcome =
-        generateResults(hold, folders, dialogs, [&](const results::ResultsOutcome& o) {
-            if (s.show) s.show(o);
-            if (o.resultsText && o.resultsloc) reports.push_back(*o.resultsloc);
-        });
+// What Generate Results did; when no run waited, how to start one.
+core::Outcome compiled(const results::ResultsOutcome& outcome, const core::GameFolders& folders,
+                       const CommandLineServices& s) {
     if (outcome.outcome == core::Outcome::NothingToCompile)
         s.note("No benchmark waits to be compiled in " + folders.mainFolder +
                ". Start one with: framewise-cli run --yes --wait");
@@ -135,7 +128,12 @@ CommandLineRunResult playOnce(const core::GameFolders& folders, const CommandLin
     if (out.waitEnd != WaitEnd::GameEnded) return out;
     recordLoad(launcher, folders.mainFolder, s);
     // What became of an earlier run was told on the way, and counts as well.
-    out.outcome = core::worse(ran.earlier, compile(ran.hold, folders, dialogs, s, out.reports));
+    const auto compiledNow =
+        generateResults(ran.hold, folders, dialogs, [&](const results::ResultsOutcome& o) {
+            if (s.show) s.show(o);
+            if (o.resultsText && o.resultsloc) out.reports.push_back(*o.resultsloc);
+        });
+    out.outcome = core::worse(ran.earlier, compiled(compiledNow, folders, s));
     return out;
 }
 
@@ -194,10 +192,8 @@ CommandLineRunResult runFromCommandLine(const core::GameFolders& folders,
 core::Outcome resultsFromCommandLine(const core::GameFolders& folders,
                                      CommandLineDialogs& dialogs,
                                      const CommandLineServices& s) {
-    const auto hold = locate::holdGameFolder(folders, dialogs);
-    if (hold.refused) return core::Outcome::Refused;
-    std::vector<std::string> reports;
-    return compile(hold, folders, dialogs, s, reports);
+    // Generate Results takes the game folder's guard itself.
+    return compiled(generateResults(folders, dialogs, s.show), folders, s);
 }
 
 } // namespace flows
