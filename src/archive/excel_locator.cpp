@@ -43,6 +43,7 @@ bool askRetry(core::Dialogs& dialogs) {
     m.buttons = core::Buttons::YesNo;
     m.icon = core::Icon::Critical;
     m.defaultButton = core::Answer::No;
+    m.question = core::Question::RetrySpreadsheet;
     return dialogs.message(m) == core::Answer::Yes;
 }
 

@@ -105,6 +105,24 @@ std::optional<ScreenSize> parseScreenSize(const std::string& text) {
     return ScreenSize{*w, *h};
 }
 
+std::string sizeBoundsText() {
+    return std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+           std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight);
+}
+
+ExtraSizesReading addExtraSizes(const std::vector<std::string>& words, bool customMode,
+                                std::vector<ScreenSize>& sizes) {
+    for (const auto& word : words) {
+        if (!customMode) return {ExtraSizesFault::NoCustomMode, word};
+        const auto size = parseScreenSize(word);
+        if (!size) return {ExtraSizesFault::OutOfBounds, word};
+        if (std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) sizes.push_back(*size);
+    }
+    if (sizes.size() > static_cast<std::size_t>(kMaxExtraSizes))
+        return {ExtraSizesFault::TooMany, {}};
+    return {};
+}
+
 std::optional<std::string> readExtraSizes(const std::string& text, std::vector<ScreenSize>& sizes) {
     sizes.clear();
     std::vector<ScreenSize> read;
@@ -113,9 +131,8 @@ std::optional<std::string> readExtraSizes(const std::string& text, std::vector<S
         if (word.empty()) return std::nullopt;
         const auto size = parseScreenSize(word);
         if (!size)
-            return "\"" + word + "\" is not a size from " + std::to_string(kMinWidth) + "x" +
-                   std::to_string(kMinHeight) + " to " + std::to_string(kMaxWidth) + "x" +
-                   std::to_string(kMaxHeight) + ", such as 1920x1080.";
+            return "\"" + word + "\" is not a size from " + sizeBoundsText() +
+                   ", such as 1920x1080.";
         if (std::find(read.begin(), read.end(), *size) == read.end()) read.push_back(*size);
         word.clear();
         return std::nullopt;

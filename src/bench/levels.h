@@ -50,6 +50,22 @@ std::optional<ScreenSize> parseScreenSize(const std::string& text);
 // within the bounds or there are more than kMaxExtraSizes (sizes is then left empty).
 std::optional<std::string> readExtraSizes(const std::string& text, std::vector<ScreenSize>& sizes);
 
+// "320x200 to 7680x4320": the bounds a custom mode is asked for.
+std::string sizeBoundsText();
+
+// Why sizes of the player's own cannot be run, by RUN's rule for them: only on
+// an engine that takes a custom mode, each within the bounds, each once, at
+// most kMaxExtraSizes.
+enum class ExtraSizesFault { None, NoCustomMode, OutOfBounds, TooMany };
+struct ExtraSizesReading {
+    ExtraSizesFault fault = ExtraSizesFault::None;
+    std::string word; // the word at fault (NoCustomMode, OutOfBounds)
+};
+// Adds the size each word names to sizes, each once, checking them by that rule
+// word by word, then their count; stops at the first fault.
+ExtraSizesReading addExtraSizes(const std::vector<std::string>& words, bool customMode,
+                                std::vector<ScreenSize>& sizes);
+
 // A chosen setting of the screen: a fixed mode or a size of the player's own.
 struct ChosenScreen {
     std::string token;   // "6" or "1920x1080": names its variables and dumps

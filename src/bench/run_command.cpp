@@ -184,6 +184,7 @@ RunPlan planRun(const core::GameFolders& folders, const RunChoices& choices,
         warning.buttons = core::Buttons::YesNoCancel;
         warning.icon = core::Icon::Critical;
         warning.defaultButton = core::Answer::Yes;
+        warning.question = core::Question::OverwriteConfig;
         auto answer = dialogs.message(warning);
         if (answer == core::Answer::Cancel) return plan;
         // Failing to store the flag only means the warning shows again next time.

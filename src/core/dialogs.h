@@ -11,6 +11,16 @@ enum class Answer { Ok, Yes, No, Cancel };
 
 inline constexpr const char* kProgramTitle = "Framewise";
 
+// Which question a box asks, whatever its title and text say in a given game's
+// words: a front end that answers without asking (the command line's --yes)
+// answers by this, so rewording a box never changes what an option answers.
+enum class Question {
+    None,              // a notice, or a question no option answers
+    OverwriteConfig,   // RUN: the game's configuration will be overwritten (backed up first)
+    ConfirmGameFolder, // the start-up lookup: is this the game's folder?
+    RetrySpreadsheet,  // the export: the spreadsheet program chosen is not one it can drive
+};
+
 struct Message {
     std::string text;
     std::string title = kProgramTitle;
@@ -20,6 +30,7 @@ struct Message {
     // The confirmations of the game lookup name a help file and topic for F1.
     std::string helpFile;
     int helpTopic = 0;
+    Question question = Question::None;
 };
 
 // The window's open-file dialogs; each keeps its own last choice.

@@ -177,6 +177,7 @@ core::Message confirmation(const std::string& candidate) {
     m.defaultButton = core::Answer::No;
     m.helpFile = "DEMO.HLP";
     m.helpTopic = 1000;
+    m.question = core::Question::ConfirmGameFolder;
     return m;
 }
 

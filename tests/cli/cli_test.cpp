@@ -250,3 +250,45 @@ TEST(CliStatus, HelpGivesTheTableOnceAndEachCommandItsOwnStatuses) {
     EXPECT_EQ(version.run({"--version"}), cli::kOk);
     EXPECT_EQ(version.out.str().rfind("framewise-cli ", 0), 0u) << version.out.str();
 }
+
+// Sizes of the player's own follow bench's rule for them, word by word and then
+// their count; a refused --res writes nothing and starts nothing.
+TEST(CliOptions, SizesOfYourOwnFollowBenchsRule) {
+    struct Case {
+        const char* res;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"640x480,8000x600", cli::kBadOptions,
+         "--res: \"8000x600\" is outside the sizes OpenArena is asked for: 320x200 to 7680x4320\n"},
+        {"1920x1080,1366x768,1600x900,2560x1440,3840x2160", cli::kBadOptions,
+         "--res: at most 4 sizes beyond the resolutions of the list can be run at once\n"},
+        // Each word is checked before the count.
+        {"1920x1080,1366x768,1600x900,2560x1440,319x200", cli::kBadOptions,
+         "--res: \"319x200\" is outside the sizes OpenArena is asked for: 320x200 to 7680x4320\n"},
+        // A size given twice counts once.
+        {"1920x1080,1920X1080,1366x768,1600x900,2560x1440", cli::kOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.res);
+        Cli cli;
+        const fs::path oa = cli.tmp.path() / "openarena", home = cli.tmp.path() / "home";
+        writeFile(oa / "baseoa" / "pak0.pk3", "pak");
+        writeFile(oa / "openarena", "program");
+        writeFile(home / "baseoa" / "q3config.cfg", "unbindall\n");
+        writeFile(home / "baseoa" / "demos" / "bench1.dm_71", "d");
+        const int status = cli.run({"run", "--game", oa.string(), "--profile", "openarena",
+                                    "--fs-homepath", home.string(), "--levels", "normal",
+                                    "--res", c.res, "--yes"});
+        EXPECT_EQ(status, c.status) << cli.err.str();
+        if (c.status == cli::kOk) {
+            EXPECT_EQ(cli.started.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(cli.err.str(), c.says);
+        EXPECT_TRUE(cli.started.empty());
+        EXPECT_EQ(testing_support::namesIn(home / "baseoa"),
+                  (std::vector<std::string>{"demos", "q3config.cfg"}));
+    }
+}
