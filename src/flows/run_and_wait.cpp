@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kResultsCommand = "framewise-cli results";
 
 // The dialogs RUN is given from the command line: the comment box is answered
-// with this start's comment, and RUN's configuration warning carries its id.
+// with this start's comment.
 class RunAnswers : public core::Dialogs {
   public:
     RunAnswers(core::Dialogs& inner, std::optional<std::string> comment)

@@ -26,7 +26,10 @@ struct BusyLimit {
     // The limit in processors on a machine of that many processors.
     double processorsOf(int processors) const { return share ? amount * processors : amount; }
     bool busy(const results::MachineLoad& load) const {
-        return load.otherProcessors > processorsOf(load.processors);
+        // A limit of every processor means "never busy": what the watch counts
+        // can come out a hair over the processors on a machine kept full.
+        const double limit = processorsOf(load.processors);
+        return limit < load.processors && load.otherProcessors > limit;
     }
 };
 

@@ -466,6 +466,9 @@ TEST(ReportChart, TheLoadRuleJudgesOnlyReportsMeasuredUnderTheLimitAndAlike) {
          Verdict::LoadsDiffer,
          "not judged: the loads differed (" + a + " 0.8 of 2 and " + b + " 1.2 of 2)",
          "not judged (loads differ)", {}},
+        // Every processor is no limit: a full machine's count can come out a hair over.
+        {"limit of every processor", {load("2.02", "2"), load("1.98", "2")}, limit("100%"),
+         Verdict::Faster, "faster", "faster", {}},
         // A share is of each report's own processors: 4 of 8 and 1 of 2 are both half.
         {"alike on machines of other sizes", {load("4.0", "8"), load("1.0", "2")}, limit("50%"),
          Verdict::Faster, "faster", "faster", {}},
