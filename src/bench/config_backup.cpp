@@ -61,17 +61,14 @@ bool runNeverStarted(const std::string& mainFolder) {
 }
 
 std::vector<std::string> measuredFiles(const std::string& mainFolder) {
-    auto endsWith = [](const std::string& s, const std::string& tail) {
-        return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-    };
     std::vector<std::string> out;
     for (auto& file : platform::listFiles(mainFolder)) {
         if (file.rfind(kToolFilePrefix, 0) != 0) continue;
-        bool measured = endsWith(file, ".log");
+        bool measured = file.ends_with(".log");
         // Any game's extension: the answer needs no profile.
         for (const core::GameProfile* game : core::gameProfiles()) {
             const std::string ext = game->dumpExtension;
-            if (measured || (!ext.empty() && !endsWith(file, ext))) continue;
+            if (measured || (!ext.empty() && !file.ends_with(ext))) continue;
             measured = isLevelDumpName(file.substr(0, file.size() - ext.size()));
         }
         if (measured) out.push_back(std::move(file));

@@ -245,11 +245,7 @@ std::vector<std::string> unreportedDumps(const std::string& mainFolder,
     for (const auto& file : platform::listFiles(mainFolder)) {
         if (file.rfind(bench::kToolFilePrefix, 0) != 0 || !endsWith(file, extension)) continue;
         const std::string name = file.substr(0, file.size() - extension.size());
-        bool dump = false;
-        for (auto level : {bench::Level::Normal, bench::Level::High, bench::Level::Maximum,
-                           bench::Level::Custom})
-            dump = dump || endsWith(name, bench::levelNames(level).dumpSuffix);
-        if (!dump || std::find(notes.reported.begin(), notes.reported.end(), name) !=
+        if (!bench::isLevelDumpName(name) || std::find(notes.reported.begin(), notes.reported.end(), name) !=
                          notes.reported.end())
             continue;
         out.push_back(file);
